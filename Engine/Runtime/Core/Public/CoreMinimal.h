@@ -29,4 +29,3 @@
 #include "Math/RotationMatrix.h"
 #include "Math/Transform.h"
 #include "Math/Color.h"
-#include "Logging/LogMacros.h"
