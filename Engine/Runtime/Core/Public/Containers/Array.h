@@ -914,6 +914,13 @@ private:
 	void Reallocate(int32 NewMax)
 	{
 		check(NewMax >= ArrayNum);
+		if (NewMax == 0)
+		{
+			Free(Data);
+			Data = nullptr;
+			ArrayMax = 0;
+			return;
+		}
 		RelocateTo(Allocate(NewMax), NewMax);
 	}
 
