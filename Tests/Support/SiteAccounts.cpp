@@ -1,0 +1,360 @@
+#include "SiteAccounts.h"
+
+#include <openssl/rand.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+
+namespace
+{
+	using FWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+	std::string Lower(std::string Text)
+	{
+		std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
+		return Text;
+	}
+
+	std::string Upper(std::string Text)
+	{
+		std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+		return Text;
+	}
+
+	std::string Trim(const std::string& Text)
+	{
+		const size_t First = Text.find_first_not_of(" \t\r\n");
+		if (First == std::string::npos)
+		{
+			return std::string();
+		}
+		return Text.substr(First, Text.find_last_not_of(" \t\r\n") - First + 1);
+	}
+
+	// A JSON object with string values, in the given order.
+	std::string Object(std::initializer_list<std::pair<const char*, std::string>> Fields)
+	{
+		rapidjson::StringBuffer Buffer;
+		FWriter Writer(Buffer);
+		Writer.StartObject();
+		for (const auto& [Key, Value] : Fields)
+		{
+			Writer.Key(Key);
+			Writer.String(Value.c_str(), static_cast<rapidjson::SizeType>(Value.size()));
+		}
+		Writer.EndObject();
+		return Buffer.GetString();
+	}
+
+	SiteReply Error(int Status, const std::string& Text)
+	{
+		return SiteReply::Json(Status, Object({{"error", Text}}));
+	}
+
+	SiteReply Ok()
+	{
+		return SiteReply::Json(200, R"({"ok":true})");
+	}
+
+	// The request body as a JSON object; an empty document when it is anything else.
+	rapidjson::Document ParseBody(const std::string& Body)
+	{
+		rapidjson::Document Doc;
+		Doc.Parse<rapidjson::kParseStopWhenDoneFlag>(Body.data(), Body.size());
+		if (Doc.HasParseError() || !Doc.IsObject())
+		{
+			Doc.SetObject();
+		}
+		return Doc;
+	}
+
+	std::string StringField(const rapidjson::Document& Doc, const char* Key)
+	{
+		const auto Found = Doc.FindMember(Key);
+		return Found != Doc.MemberEnd() && Found->value.IsString()
+			? std::string(Found->value.GetString(), Found->value.GetStringLength()) : std::string();
+	}
+
+	bool BoolField(const rapidjson::Document& Doc, const char* Key)
+	{
+		const auto Found = Doc.FindMember(Key);
+		return Found != Doc.MemberEnd() && Found->value.IsBool() && Found->value.GetBool();
+	}
+
+	std::string RandomText(size_t Length, std::string_view Alphabet)
+	{
+		std::string Text;
+		while (Text.size() < Length)
+		{
+			unsigned char Byte = 0;
+			if (RAND_bytes(&Byte, 1) != 1)
+			{
+				Byte = static_cast<unsigned char>(Text.size() * 37 + 11);
+			}
+			const size_t Span = 256 - 256 % Alphabet.size();
+			if (Byte < Span)
+			{
+				Text.push_back(Alphabet[Byte % Alphabet.size()]);
+			}
+		}
+		return Text;
+	}
+
+	bool IsRoomCode(std::string_view Code)
+	{
+		return !Code.empty() && Code.size() <= 32 && std::all_of(Code.begin(), Code.end(),
+			[](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; });
+	}
+}
+
+void SiteAccounts::AddAccount(const std::string& Name, const std::string& Password)
+{
+	const std::lock_guard Lock(Mutex);
+	Accounts[Lower(Name)] = FAccount{Name, Password};
+}
+
+std::string SiteAccounts::IssueToken(const std::string& Name)
+{
+	const std::lock_guard Lock(Mutex);
+	return Accounts.count(Lower(Name)) ? NewToken(Lower(Name)) : std::string();
+}
+
+std::string SiteAccounts::NewToken(const std::string& Account)
+{
+	std::string Token = RandomText(40, "0123456789abcdef");
+	Tokens[Token] = Account;
+	return Token;
+}
+
+std::string SiteAccounts::NewCode() const
+{
+	std::string Code;
+	do
+	{
+		Code = RandomText(6, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+	}
+	while (Hostings.count(Code));
+	return Code;
+}
+
+std::optional<std::string> SiteAccounts::Bearer(const SiteRequest& Request) const
+{
+	const std::optional<std::string> Header = Request.Header("Authorization");
+	if (!Header || Header->rfind("Bearer ", 0) != 0)
+	{
+		return std::nullopt;
+	}
+	const auto Found = Tokens.find(Header->substr(7));
+	return Found != Tokens.end() ? std::optional<std::string>(Found->second) : std::nullopt;
+}
+
+std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
+{
+	const std::lock_guard Lock(Mutex);
+	const std::string Path = Request.Path();
+	const bool bGet = Request.Method == "GET";
+	const bool bPost = Request.Method == "POST";
+	const auto Under = [&Path](std::string_view Prefix) { return Path.size() > Prefix.size() && Path.rfind(Prefix, 0) == 0; };
+
+	// The room websocket: accepted for any well-formed code; the room itself is scripted by tests.
+	if (Under("/api/room/") && Path.size() > 13 && Path.substr(Path.size() - 3) == "/ws")
+	{
+		if (!IsRoomCode(std::string_view(Path).substr(10, Path.size() - 13)))
+		{
+			return std::nullopt;
+		}
+		return bGet ? SiteReply::Json(101, std::string()) : Error(405, "method not allowed");
+	}
+
+	const bool bAuthPath = Path == "/api/auth/login" || Path == "/api/auth/register" || Path == "/api/auth/logout";
+	const bool bGetPath = Path == "/api/me" || Path == "/api/friends" || Under("/api/join/");
+	std::string Op;
+	std::string InviteId;
+	if (Under("/api/friends/"))
+	{
+		Op = Path.substr(13);
+	}
+	if (Under("/api/invites/"))
+	{
+		const std::string Rest = Path.substr(13);
+		const size_t Slash = Rest.find('/');
+		if (Slash != std::string::npos && Slash > 0 && std::all_of(Rest.begin(), Rest.begin() + static_cast<long>(Slash),
+			[](char C) { return std::isdigit(static_cast<unsigned char>(C)) != 0; }))
+		{
+			InviteId = Rest.substr(0, Slash);
+			Op = Rest.substr(Slash + 1);
+		}
+	}
+	const bool bFriendOp = Under("/api/friends/") && (Op == "request" || Op == "accept" || Op == "decline" || Op == "cancel" || Op == "join");
+	const bool bInviteOp = !InviteId.empty() && (Op == "accept" || Op == "decline");
+	const bool bPostPath = bAuthPath || bFriendOp || bInviteOp || Path == "/api/presence" || Path == "/api/invites"
+		|| Path == "/api/host" || Path == "/api/host/stop" || Path == "/api/eos/ticket" || Path == "/api/match";
+	if (!bGetPath && !bPostPath)
+	{
+		return std::nullopt;
+	}
+	if ((bGetPath && !bGet) || (bPostPath && !bPost))
+	{
+		return Error(405, "method not allowed");
+	}
+
+	if (Path == "/api/auth/login" || Path == "/api/auth/register")
+	{
+		return SignIn(Request, Path == "/api/auth/register");
+	}
+	const std::optional<std::string> Account = Bearer(Request);
+	if (!Account)
+	{
+		return Error(401, "Please sign in again.");
+	}
+	const FAccount& Me = Accounts[*Account];
+
+	if (Path == "/api/auth/logout")
+	{
+		Tokens.erase(Request.Header("Authorization")->substr(7));
+		return Ok();
+	}
+	if (Path == "/api/me")
+	{
+		return SiteReply::Json(200, Object({{"name", Me.Name}}));
+	}
+	if (Path == "/api/friends")
+	{
+		return SiteReply::Json(200, R"({"friends":[],"incoming":[],"outgoing":[]})");
+	}
+	if (bFriendOp)
+	{
+		return FriendAction(Me.Name, Op, Request);
+	}
+	if (Path == "/api/presence")
+	{
+		return SiteReply::Json(200, R"({"invites":[],"friendRequests":0})");
+	}
+	if (Path == "/api/invites")
+	{
+		return Error(404, StringField(ParseBody(Request.Body), "name") + " isn't on your friends list.");
+	}
+	if (bInviteOp)
+	{
+		return Error(404, "That invite has expired.");
+	}
+	if (Under("/api/join/"))
+	{
+		const auto Found = Hostings.find(Upper(Path.substr(10)));
+		if (Found == Hostings.end() || Found->second.bPrivate)
+		{
+			return Error(404, "No game has that code.");
+		}
+		return JoinInfo(Found->first, Found->second);
+	}
+	if (Path == "/api/host")
+	{
+		return Host(Me.Name, Request);
+	}
+	if (Path == "/api/host/stop")
+	{
+		std::erase_if(Hostings, [&Me](const auto& Each) { return Each.second.Host == Me.Name; });
+		return Ok();
+	}
+	if (Path == "/api/eos/ticket")
+	{
+		return SiteReply::Json(200, Object({{"ticket", "stand-in-" + RandomText(32, "0123456789abcdef")}}));
+	}
+	return Ok();  // "/api/match": the report is taken and not read.
+}
+
+SiteReply SiteAccounts::SignIn(const SiteRequest& Request, bool bCreate)
+{
+	const rapidjson::Document Body = ParseBody(Request.Body);
+	const std::string Name = Trim(StringField(Body, "name"));
+	const std::string Password = StringField(Body, "password");
+	if (Name.empty() || Password.empty())
+	{
+		return Error(400, "Enter a name and a password.");
+	}
+	const std::string Key = Lower(Name);
+	const auto Found = Accounts.find(Key);
+	if (bCreate)
+	{
+		if (Found != Accounts.end())
+		{
+			return Error(409, "That name is taken.");
+		}
+		Accounts[Key] = FAccount{Name, Password};
+		return SiteReply::Json(201, Object({{"token", NewToken(Key)}, {"name", Name}}));
+	}
+	if (Found == Accounts.end() || Found->second.Password != Password)
+	{
+		return Error(401, "Wrong name or password.");
+	}
+	return SiteReply::Json(200, Object({{"token", NewToken(Key)}, {"name", Found->second.Name}}));
+}
+
+SiteReply SiteAccounts::Host(const std::string& Account, const SiteRequest& Request)
+{
+	const rapidjson::Document Body = ParseBody(Request.Body);
+	FHosting Hosting;
+	Hosting.Host = Account;
+	Hosting.Mode = StringField(Body, "mode");
+	Hosting.Puid = StringField(Body, "puid");
+	Hosting.bPrivate = BoolField(Body, "private");
+	const bool bCloud = BoolField(Body, "cloud");
+	if (Hosting.Mode.empty() || (!bCloud && Hosting.Puid.empty()))
+	{
+		return Error(400, "That game can't be hosted.");
+	}
+	Hosting.Map = bCloud ? StringField(Body, "map") : std::string();
+	if (bCloud && Hosting.Map.empty())
+	{
+		Hosting.Map = "dinowing";
+	}
+	// One hosted game per account: a new one replaces the earlier.
+	std::erase_if(Hostings, [&Account](const auto& Each) { return Each.second.Host == Account; });
+	const std::string Code = NewCode();
+	Hostings[Code] = Hosting;
+	return SiteReply::Json(200, bCloud ? Object({{"code", Code}, {"map", Hosting.Map}}) : Object({{"code", Code}}));
+}
+
+SiteReply SiteAccounts::FriendAction(const std::string& Account, const std::string& Op, const SiteRequest& Request)
+{
+	const std::string Name = StringField(ParseBody(Request.Body), "name");
+	if (Trim(Name).empty())
+	{
+		return Error(400, "Enter a player's name.");
+	}
+	const auto Other = Accounts.find(Lower(Trim(Name)));
+	if (Op == "join")
+	{
+		for (const auto& [Code, Hosting] : Hostings)
+		{
+			if (Other != Accounts.end() && Hosting.Host == Other->second.Name && !Hosting.bPrivate)
+			{
+				return JoinInfo(Code, Hosting);
+			}
+		}
+		return Error(404, Name + " isn't hosting a game.");
+	}
+	if (Op == "request")
+	{
+		if (Other == Accounts.end())
+		{
+			return Error(404, "No player is called " + Name + ".");
+		}
+		if (Other->second.Name == Account)
+		{
+			return Error(400, "You can't add yourself.");
+		}
+		return SiteReply::Json(200, Object({{"message", "Friend request sent to " + Other->second.Name + "."}}));
+	}
+	return Error(404, "No friend request with " + Name + ".");
+}
+
+SiteReply SiteAccounts::JoinInfo(const std::string& Code, const FHosting& Hosting) const
+{
+	const std::string Address = Hosting.Puid.empty() ? "CLOUD:" + Code : "EOS:" + Hosting.Puid;
+	return SiteReply::Json(200, Object({{"address", Address}, {"host", Hosting.Host}, {"map", Hosting.Map}, {"mode", Hosting.Mode}}));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "SiteExchange.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// The site's built-in account service: accounts with passwords, bearer tokens, a registry of
+// hosted games with six-character join codes, and plausible answers for the other endpoints
+// (no friends, no invites). Thread-safe.
+class SiteAccounts
+{
+public:
+	// Adds (or replaces the password of) an account that can sign in.
+	void AddAccount(const std::string& Name, const std::string& Password);
+	// A valid token for an existing account, as a sign-in would give; empty when there is none.
+	std::string IssueToken(const std::string& Name);
+
+	// The reply to a request under /api/, or nullopt when no endpoint of the service has that path.
+	std::optional<SiteReply> Answer(const SiteRequest& Request);
+
+private:
+	struct FAccount
+	{
+		std::string Name;
+		std::string Password;
+	};
+	struct FHosting
+	{
+		std::string Host;
+		std::string Mode;
+		std::string Map;
+		std::string Puid;  // empty for a crossplay room
+		bool bPrivate = false;
+	};
+
+	SiteReply SignIn(const SiteRequest& Request, bool bCreate);
+	SiteReply Host(const std::string& Account, const SiteRequest& Request);
+	SiteReply FriendAction(const std::string& Account, const std::string& Op, const SiteRequest& Request);
+	SiteReply JoinInfo(const std::string& Code, const FHosting& Hosting) const;
+	// The account the request's bearer token belongs to.
+	std::optional<std::string> Bearer(const SiteRequest& Request) const;
+	std::string NewToken(const std::string& Account);
+	std::string NewCode() const;
+
+	std::mutex Mutex;
+	std::map<std::string, FAccount> Accounts;  // by lower-case name
+	std::map<std::string, std::string> Tokens;  // token -> lower-case account name
+	std::map<std::string, FHosting> Hostings;  // join code -> hosting
+};

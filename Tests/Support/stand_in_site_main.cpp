@@ -1,0 +1,104 @@
+// qirn_stand_in_site: runs the stand-in site from the command line for the demo.
+//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]
+// The password of --user is read from the environment variable QIRN_SITE_PASSWORD, so it
+// never shows in the process list. Runs until interrupted (Ctrl+C) or terminated.
+
+#include "StandInSite.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace
+{
+	int Usage()
+	{
+		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]\n"
+			"  --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
+		return 2;
+	}
+}
+
+int main(int Argc, char** Argv)
+{
+	unsigned long Port = 0;
+	bool bTls = false;
+	std::string CertOut;
+	std::string User;
+	for (int i = 1; i < Argc; ++i)
+	{
+		const std::string Arg = Argv[i];
+		const bool bHasValue = i + 1 < Argc;
+		if (Arg == "--port" && bHasValue)
+		{
+			char* End = nullptr;
+			Port = std::strtoul(Argv[++i], &End, 10);
+			if (*End != '\0' || Port > 65535)
+			{
+				return Usage();
+			}
+		}
+		else if (Arg == "--tls")
+		{
+			bTls = true;
+		}
+		else if (Arg == "--cert-out" && bHasValue)
+		{
+			CertOut = Argv[++i];
+		}
+		else if (Arg == "--user" && bHasValue)
+		{
+			User = Argv[++i];
+		}
+		else
+		{
+			return Usage();
+		}
+	}
+
+	StandInSite Site;
+	if (!User.empty())
+	{
+		const char* Password = std::getenv("QIRN_SITE_PASSWORD");
+		if (!Password || !*Password)
+		{
+			std::fprintf(stderr, "qirn_stand_in_site: set QIRN_SITE_PASSWORD to the password of %s\n", User.c_str());
+			return 2;
+		}
+		Site.AddAccount(User, Password);
+	}
+
+	// Block the stop signals before the site's thread starts, so only sigwait() sees them.
+	sigset_t Stops;
+	sigemptyset(&Stops);
+	sigaddset(&Stops, SIGINT);
+	sigaddset(&Stops, SIGTERM);
+	pthread_sigmask(SIG_BLOCK, &Stops, nullptr);
+
+	if (Site.Start(bTls ? ESiteTls::Trusted : ESiteTls::Off, static_cast<uint16_t>(Port)) == 0)
+	{
+		std::fprintf(stderr, "qirn_stand_in_site: cannot listen on 127.0.0.1:%lu\n", Port);
+		return 1;
+	}
+	if (bTls && !CertOut.empty())
+	{
+		std::ofstream File(CertOut, std::ios::binary | std::ios::trunc);
+		File << StandInSite::TrustedCertificatePem();
+		if (!File)
+		{
+			std::fprintf(stderr, "qirn_stand_in_site: cannot write %s\n", CertOut.c_str());
+			return 1;
+		}
+	}
+	std::printf("stand-in site on %s (room websocket under /api/room/<code>/ws)%s\n", Site.Url().c_str(),
+		User.empty() ? "" : "; sign in with the configured account");
+	std::fflush(stdout);
+
+	int Signal = 0;
+	sigwait(&Stops, &Signal);
+	Site.Stop();
+	return 0;
+}
