@@ -338,6 +338,12 @@ FString::FString(const ANSICHAR* Str)
 	Data.assign(Converted.Get(), static_cast<size_t>(Converted.Length()));
 }
 
+FString& FString::operator=(const TCHAR* Str)
+{
+	Data.assign(Str ? Str : u"");
+	return *this;
+}
+
 void FString::Empty(int32 Slack)
 {
 	Data.clear();

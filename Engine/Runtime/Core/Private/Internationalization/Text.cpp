@@ -70,7 +70,7 @@ FText FText::AsNumber(double Value)
 		Number.LeftInline(Keep);
 		if (Number == TEXT("-0"))
 		{
-			Number = TEXT("0");
+			Number.RightChopInline(1);
 		}
 	}
 	return FromString(GroupThousands(Number));

@@ -135,11 +135,7 @@ public:
 	explicit FString(std::u16string_view Str) : Data(Str) {}
 	FString(int32 InCount, const TCHAR* InSrc) : Data(InSrc && InCount > 0 ? std::u16string(InSrc, static_cast<size_t>(InCount)) : std::u16string()) {}
 
-	FString& operator=(const TCHAR* Str)
-	{
-		Data = Str ? Str : u"";
-		return *this;
-	}
+	FString& operator=(const TCHAR* Str);
 
 	// Never null: "" when empty.
 	const TCHAR* operator*() const { return Data.c_str(); }
