@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CoreTypes.h"
+#include "Containers/StringConv.h"
+#include "Containers/UnrealString.h"
+
+// The platform's protected per-user store of secrets, such as a sign-in token. Secrets go to
+// the desktop's secret service when one answers on the session bus, else to files only their
+// user can read: one file per key, mode 0600, in a 0700 folder "QIRN_Dornvale/Credentials/"
+// under $XDG_CONFIG_HOME (or ~/.config). A file or folder that others can read or that another
+// user owns is refused. Keys are 1 to 64 letters, digits, '.', '-' or '_', not starting with '.'.
+class FCredentialStore
+{
+public:
+	// Stores Secret under Key, replacing what was there.
+	static bool Write(const FString& Key, const FString& Secret);
+	// False when nothing is stored under Key or the store refuses it.
+	static bool Read(const FString& Key, FString& OutSecret);
+	// True when nothing is stored under Key any more.
+	static bool Delete(const FString& Key);
+
+	// Test hook: while a folder is set, secrets are files in it and the secret service is not
+	// used; an empty folder restores the default.
+	static void SetTestFolder(const FString& Folder);
+};
