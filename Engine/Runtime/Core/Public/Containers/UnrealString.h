@@ -127,8 +127,6 @@ namespace UE::String::Private
 class FString
 {
 public:
-	typedef TCHAR ElementType;
-
 	FString() = default;
 	FString(const TCHAR* Str) : Data(Str ? Str : u"") {}
 	FString(const ANSICHAR* Str);
@@ -173,7 +171,6 @@ public:
 		Data.push_back(InChar);
 		return *this;
 	}
-	FString& AppendChars(const TCHAR* Text, int32 Count) { return Append(Text, Count); }
 
 	FString& operator+=(const FString& Text) { return Append(Text); }
 	FString& operator+=(const TCHAR* Text) { return Append(Text); }
