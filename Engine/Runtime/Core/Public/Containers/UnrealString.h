@@ -184,10 +184,10 @@ public:
 	// <0, 0 or >0 as this orders before, with or after Other.
 	int32 Compare(const FString& Other, ESearchCase::Type SearchCase = ESearchCase::CaseSensitive) const;
 
-	FString Left(int32 Count) const { return FString(Data.substr(0, ClampIndex(Count))); }
-	FString LeftChop(int32 Count) const { return FString(Data.substr(0, Data.size() - ClampIndex(Count))); }
-	FString Right(int32 Count) const { return FString(Data.substr(Data.size() - ClampIndex(Count))); }
-	FString RightChop(int32 Count) const { return FString(Data.substr(ClampIndex(Count))); }
+	FString Left(int32 Count) const { return FString(std::u16string_view(Data).substr(0, ClampIndex(Count))); }
+	FString LeftChop(int32 Count) const { return FString(std::u16string_view(Data).substr(0, Data.size() - ClampIndex(Count))); }
+	FString Right(int32 Count) const { return FString(std::u16string_view(Data).substr(Data.size() - ClampIndex(Count))); }
+	FString RightChop(int32 Count) const { return FString(std::u16string_view(Data).substr(ClampIndex(Count))); }
 	FString Mid(int32 Start, int32 Count = 0x7fffffff) const;
 
 	void LeftInline(int32 Count) { Data.resize(ClampIndex(Count)); }
