@@ -1,6 +1,7 @@
 #include "Containers/Array.h"
 #include "Containers/Map.h"
 #include "Containers/Set.h"
+#include "Containers/UnrealString.h"
 #include "Misc/Optional.h"
 #include "Templates/Tuple.h"
 #include "Templates/UniquePtr.h"
@@ -434,6 +435,30 @@ TEST(MapTest, KeysUseTheirOwnEqualityAndHash)
 	TSet<FCaselessKey> Set = {"Alpha", "ALPHA", "beta"};
 	EXPECT_EQ(Set.Num(), 2);
 	EXPECT_TRUE(Set.Contains("BETA"));
+}
+
+TEST(MapTest, StringKeysIgnoreCase)
+{
+	TMap<FString, int32> Map;
+	Map.Add(TEXT("Speed"), 1);
+	Map.Add(TEXT("Armor"), 2);
+	Map.Add(TEXT("SPEED"), 3);
+	EXPECT_EQ(Map.Num(), 2);
+	ASSERT_NE(Map.Find(TEXT("speed")), nullptr);
+	EXPECT_EQ(*Map.Find(TEXT("speed")), 3);
+	EXPECT_TRUE(Map.Contains(TEXT("ARMOR")));
+	EXPECT_EQ(Map.Remove(TEXT("armor")), 1);
+	Map.FindOrAdd(TEXT("Range")) = 4;
+	std::vector<int32> Values;
+	for (const TPair<FString, int32>& Pair : Map)
+	{
+		EXPECT_TRUE(Pair.Key == TEXT("speed") || Pair.Key == TEXT("range"));
+		Values.push_back(Pair.Value);
+	}
+	EXPECT_EQ(Values, (std::vector<int32>{3, 4}));
+	TSet<FString> Names = {TEXT("Alpha"), TEXT("ALPHA"), TEXT("Beta")};
+	EXPECT_EQ(Names.Num(), 2);
+	EXPECT_TRUE(Names.Contains(TEXT("beta")));
 }
 
 TEST(MapTest, QueriesAndTransfers)
