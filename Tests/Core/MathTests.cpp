@@ -193,6 +193,9 @@ TEST(MathRandom, RandRangeIncludesBothBounds)
 		const double D = FMath::RandRange(10.0, 20.0);
 		ASSERT_GE(D, 10.0);
 		ASSERT_LE(D, 20.0);
+		const double Mixed = FMath::RandRange(1, 2.5f);
+		ASSERT_GE(Mixed, 1.0);
+		ASSERT_LE(Mixed, 2.5);
 		(FMath::RandBool() ? bSawTrue : bSawFalse) = true;
 	}
 	EXPECT_TRUE(bSawMin);

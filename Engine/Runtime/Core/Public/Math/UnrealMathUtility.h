@@ -90,6 +90,14 @@ struct FMath
 	static double RandRange(double InMin, double InMax) { return FRandRange(InMin, InMax); }
 	static float FRandRange(float InMin, float InMax) { return InMin + (InMax - InMin) * FRand(); }
 	static double FRandRange(double InMin, double InMax) { return InMin + (InMax - InMin) * static_cast<double>(FRand()); }
+	template<typename T1, typename T2> requires UE::Math::Private::TIsMixedFloat<T1, T2>
+	static auto FRandRange(T1 InMin, T2 InMax)
+	{
+		using T = std::common_type_t<T1, T2>;
+		return FRandRange(static_cast<T>(InMin), static_cast<T>(InMax));
+	}
+	template<typename T1, typename T2> requires UE::Math::Private::TIsMixedFloat<T1, T2>
+	static auto RandRange(T1 InMin, T2 InMax) { return FRandRange(InMin, InMax); }
 	static bool RandBool() { return RandRange(0, 1) == 1; }
 
 	// A second, separately seeded generator of floats in [0, 1).
