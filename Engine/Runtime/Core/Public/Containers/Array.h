@@ -329,7 +329,9 @@ public:
 	template<typename... ArgsType>
 	ElementType& Emplace_GetRef(ArgsType&&... Args)
 	{
-		return Data[Emplace(Forward<ArgsType>(Args)...)];
+		// Data is read after Emplace, which may move the storage.
+		const int32 Index = Emplace(Forward<ArgsType>(Args)...);
+		return Data[Index];
 	}
 
 	int32 Add(const ElementType& Item) { return Emplace(Item); }
