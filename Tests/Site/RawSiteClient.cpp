@@ -197,7 +197,7 @@ bool RawSiteClient::WaitForClose()
 	return bClosed && In.empty();
 }
 
-bool RawSiteClient::SendFrame(uint8_t Opcode, std::string_view Payload, bool bFinal, bool bMasked)
+std::string RawSiteClient::EncodeFrame(uint8_t Opcode, std::string_view Payload, bool bFinal, bool bMasked)
 {
 	std::string Frame;
 	Frame.push_back(static_cast<char>((bFinal ? 0x80 : 0) | Opcode));
@@ -221,7 +221,12 @@ bool RawSiteClient::SendFrame(uint8_t Opcode, std::string_view Payload, bool bFi
 	{
 		Frame.push_back(bMasked ? static_cast<char>(Payload[i] ^ Mask[i % 4]) : Payload[i]);
 	}
-	return Send(Frame);
+	return Frame;
+}
+
+bool RawSiteClient::SendFrame(uint8_t Opcode, std::string_view Payload, bool bFinal, bool bMasked)
+{
+	return Send(EncodeFrame(Opcode, Payload, bFinal, bMasked));
 }
 
 std::optional<RawSiteClient::FFrame> RawSiteClient::ReadFrame()

@@ -53,6 +53,7 @@ public:
 	bool WaitForClose();
 
 	// A client frame, masked unless told otherwise.
+	static std::string EncodeFrame(uint8_t Opcode, std::string_view Payload, bool bFinal = true, bool bMasked = true);
 	bool SendFrame(uint8_t Opcode, std::string_view Payload, bool bFinal = true, bool bMasked = true);
 	std::optional<FFrame> ReadFrame();
 

@@ -135,6 +135,17 @@ namespace
 		EXPECT_GE(std::chrono::steady_clock::now() - Sent, 400ms);
 	}
 
+	TEST_F(StandInSiteTest, ExpectContinueIsAnsweredBeforeTheBody)
+	{
+		RawSiteClient& Client = Connect();
+		ASSERT_TRUE(Client.Send("POST /api/match HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 9\r\n\r\n"));
+		EXPECT_EQ(Client.ReadResponse().Status, 100);
+		ASSERT_TRUE(Client.Send(R"({"won":1})"));
+		EXPECT_EQ(Client.ReadResponse().Status, 401);
+		ASSERT_TRUE(Site.WaitForRequests(1));
+		EXPECT_EQ(Site.Requests().at(0).Body, "{\"won\":1}");
+	}
+
 	struct FBrokenCase
 	{
 		const char* Name;
@@ -253,6 +264,17 @@ namespace
 		ASSERT_TRUE(Pong);
 		EXPECT_EQ(Pong->Opcode, WebSocketFrames::Pong);
 		EXPECT_EQ(Pong->Payload, "p1");
+	}
+
+	TEST_F(StandInSiteTest, FramesSentWithTheUpgradeAreRead)
+	{
+		RawSiteClient& Client = Connect();
+		ASSERT_TRUE(Client.Send("GET /api/room/QQ11WW/ws HTTP/1.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n"
+			"Sec-WebSocket-Key: " + std::string(SampleKey) + "\r\nSec-WebSocket-Version: 13\r\n\r\n"
+			+ RawSiteClient::EncodeFrame(WebSocketFrames::Text, R"({"t":"hello"})")));
+		EXPECT_EQ(Client.ReadResponse().Status, 101);
+		ASSERT_TRUE(Site.WaitForSocketMessages(1));
+		EXPECT_EQ(Site.SocketMessages().at(0).Text, R"({"t":"hello"})");
 	}
 
 	TEST_F(StandInSiteTest, FragmentedMessagesAreJoinedAndSentInFragments)

@@ -150,7 +150,10 @@ HttpRequestParser::FResult HttpRequestParser::Parse(std::string_view Buffer) con
 	}
 	if (Buffer.size() - HeadBytes < BodyBytes)
 	{
-		return FResult();
+		FResult Waiting;
+		const std::optional<std::string> Expect = Request.Header("Expect");
+		Waiting.bExpectsContinue = Expect && EqualsIgnoreCase(*Expect, "100-continue");
+		return Waiting;
 	}
 	Request.Body = Buffer.substr(HeadBytes, BodyBytes);
 	Result.State = EState::Complete;

@@ -30,6 +30,8 @@ public:
 		SiteRequest Request;
 		size_t Consumed = 0;
 		int ErrorStatus = 0;
+		// NeedMore with the headers read: the client waits for "100 Continue" before its body.
+		bool bExpectsContinue = false;
 	};
 
 	explicit HttpRequestParser(FLimits InLimits) : Limits(InLimits) {}

@@ -116,6 +116,7 @@ void SiteConnection::Service(FClock::time_point Now)
 	{
 		return;
 	}
+	const EState Entered = State;
 	const size_t Before = In.size();
 	const bool bHadOutput = Stream.HasPendingOutput();
 	const size_t ReadLimit = State == EState::Socket || State == EState::SocketClosing
@@ -129,6 +130,12 @@ void SiteConnection::Service(FClock::time_point Now)
 	if (In.size() != Before || (bHadOutput && !Stream.HasPendingOutput()))
 	{
 		LastProgress = Now;
+	}
+	if (In.size() > 2 * ReadLimit)
+	{
+		// Bytes piling up unread (a flood while a reply is held back).
+		Drop();
+		return;
 	}
 
 	switch (State)
@@ -156,6 +163,17 @@ void SiteConnection::Service(FClock::time_point Now)
 	case EState::Done:
 		break;
 	}
+	if (Entered != EState::Socket && State == EState::Socket && !In.empty())
+	{
+		// Frames that came with the upgrade request.
+		ReadFrames(Now);
+	}
+
+	if (State != EState::Done && !Stream.Flush())
+	{
+		Drop();
+		return;
+	}
 
 	if (State == EState::Lingering)
 	{
@@ -165,7 +183,7 @@ void SiteConnection::Service(FClock::time_point Now)
 			State = EState::Done;
 		}
 	}
-	else if (State != EState::Done && Stream.PeerClosed())
+	else if (State != EState::Done && State != EState::Waiting && Stream.PeerClosed())
 	{
 		// The peer is gone: whatever was asked of it is moot.
 		if (State == EState::Socket)
@@ -199,6 +217,11 @@ void SiteConnection::ReadRequests(FClock::time_point Now)
 		HttpRequestParser::FResult Parsed = Parser.Parse(In);
 		if (Parsed.State == HttpRequestParser::EState::NeedMore)
 		{
+			if (Parsed.bExpectsContinue && !bContinueSent)
+			{
+				Stream.Send("HTTP/1.1 100 Continue\r\n\r\n");
+				bContinueSent = true;
+			}
 			return;
 		}
 		if (Parsed.State == HttpRequestParser::EState::Invalid)
@@ -207,6 +230,7 @@ void SiteConnection::ReadRequests(FClock::time_point Now)
 			return;
 		}
 		In.erase(0, Parsed.Consumed);
+		bContinueSent = false;
 		Parsed.Request.Connection = Id;
 		SiteReply Reply = Host.OnRequest(Parsed.Request);
 		if (Reply.Delay.count() > 0)
@@ -246,7 +270,8 @@ void SiteConnection::Act(const SiteRequest& Request, const SiteReply& Reply, FCl
 		return;
 	}
 	const std::optional<std::string> ConnectionHeader = Request.Header("Connection");
-	const bool bClose = Request.Version != "HTTP/1.1" || (ConnectionHeader && ListsToken(*ConnectionHeader, "close"));
+	const bool bClose = Request.Version != "HTTP/1.1" || (ConnectionHeader && ListsToken(*ConnectionHeader, "close"))
+		|| Stream.PeerClosed();
 	Answer(Reply, bClose, Now);
 }
 
@@ -379,6 +404,11 @@ void SiteConnection::HandleFrame(const WebSocketFrames::FFrame& Frame, FClock::t
 		const uint16_t Code = Frame.Payload.empty() ? CloseNoStatus
 			: static_cast<uint16_t>((static_cast<unsigned char>(Frame.Payload[0]) << 8) | static_cast<unsigned char>(Frame.Payload[1]));
 		std::string Reason = Frame.Payload.size() > 2 ? Frame.Payload.substr(2) : std::string();
+		if (!Frame.Payload.empty() && !IsSendableCloseCode(Code))
+		{
+			FailSocket(CloseProtocolError, Now);
+			return;
+		}
 		if (!IsValidUtf8(Reason))
 		{
 			FailSocket(CloseInvalidText, Now);

@@ -102,4 +102,5 @@ private:
 	std::string Message;      // text of a fragmented message so far
 	bool bInMessage = false;
 	bool bSocketEnded = false;
+	bool bContinueSent = false;  // "100 Continue" went out for the request being read
 };

@@ -223,7 +223,7 @@ SiteReply StandInSite::OnRequest(const SiteRequest& Request)
 	return Route(Request);
 }
 
-void StandInSite::OnSocketOpened(uint64_t Connection)
+void StandInSite::OnSocketOpened(uint64_t)
 {
 	{
 		const std::lock_guard Lock(RecordMutex);

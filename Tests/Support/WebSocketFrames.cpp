@@ -58,6 +58,11 @@ namespace WebSocketFrames
 		return Encode(Close, Payload);
 	}
 
+	bool IsSendableCloseCode(uint16_t Code)
+	{
+		return (Code >= 1000 && Code <= 1003) || (Code >= 1007 && Code <= 1014) || (Code >= 3000 && Code <= 4999);
+	}
+
 	bool IsValidUtf8(std::string_view Text)
 	{
 		size_t i = 0;

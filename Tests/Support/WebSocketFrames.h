@@ -35,6 +35,9 @@ namespace WebSocketFrames
 	// A close frame with code and reason (the reason cut to fit 125 bytes, whole UTF-8 sequences).
 	std::string EncodeClose(uint16_t Code, std::string_view Reason);
 
+	// True for the codes a peer may put in a close frame (1000-1003, 1007-1014, 3000-4999).
+	bool IsSendableCloseCode(uint16_t Code);
+
 	// True when Text is well-formed UTF-8.
 	bool IsValidUtf8(std::string_view Text);
 
