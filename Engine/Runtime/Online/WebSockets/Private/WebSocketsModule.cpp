@@ -1,0 +1,64 @@
+#include "WebSocketsModule.h"
+
+#include "LwsWebSocket.h"
+#include "Modules/ModuleManager.h"
+
+#include <libwebsockets.h>
+
+IMPLEMENT_MODULE(FWebSocketsModule, WebSockets)
+
+FWebSocketsModule::FWebSocketsModule() = default;
+
+FWebSocketsModule::~FWebSocketsModule() = default;
+
+FWebSocketsModule& FWebSocketsModule::Get()
+{
+	return FModuleManager::LoadModuleChecked<FWebSocketsModule>(TEXT("WebSockets"));
+}
+
+void FWebSocketsModule::StartupModule()
+{
+	// libwebsockets writes nothing: its log could carry addresses and upgrade headers.
+	lws_set_log_level(0, nullptr);
+	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("WebSockets"), 0.0f, [this](float DeltaSeconds)
+	{
+		return Tick(DeltaSeconds);
+	});
+}
+
+void FWebSocketsModule::ShutdownModule()
+{
+	FTSTicker::RemoveTicker(TickerHandle);
+	TickerHandle.Reset();
+}
+
+TSharedRef<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
+{
+	TSharedRef<FLwsWebSocket> Socket = MakeShared<FLwsWebSocket>(Url, Protocol, UpgradeHeaders, CACertificatePem);
+	Sockets.Add(Socket);
+	return Socket;
+}
+
+void FWebSocketsModule::SetCACertificatePem(const FString& Pem)
+{
+	const FTCHARToUTF8 Text(*Pem, Pem.Len());
+	CACertificatePem.assign(Text.Get(), static_cast<size_t>(Text.Length()));
+}
+
+bool FWebSocketsModule::Tick(float DeltaSeconds)
+{
+	// Each live socket is held while it runs: an event handler may drop the last reference.
+	for (int32 Index = 0; Index < Sockets.Num();)
+	{
+		if (TSharedPtr<FLwsWebSocket> Socket = Sockets[Index].Pin())
+		{
+			Socket->Tick();
+			++Index;
+		}
+		else
+		{
+			Sockets.RemoveAt(Index);
+		}
+	}
+	return true;
+}

@@ -1,0 +1,331 @@
+#include "Containers/Ticker.h"
+#include "HAL/PlatformProcess.h"
+#include "IWebSocket.h"
+#include "Modules/ModuleManager.h"
+#include "StandInSite.h"
+#include "WebSocketsModule.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+	FString ToFString(const std::string& Text)
+	{
+		return FString(UTF8_TO_TCHAR(Text.c_str()));
+	}
+
+	std::string ToStd(const FString& Text)
+	{
+		return std::string(TCHAR_TO_UTF8(*Text));
+	}
+
+	bool PumpUntil(const std::function<bool()>& Done, double Seconds = 10.0)
+	{
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+		while (!Done())
+		{
+			if (std::chrono::steady_clock::now() > Deadline)
+			{
+				return false;
+			}
+			FTSTicker::GetCoreTicker().Tick(0.01f);
+			FPlatformProcess::Sleep(0.002f);
+		}
+		return true;
+	}
+
+	void PumpFor(double Seconds)
+	{
+		PumpUntil([]() { return false; }, Seconds);
+	}
+
+	uint16_t ClosedPort()
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Address{};
+		Address.sin_family = AF_INET;
+		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
+		socklen_t Length = sizeof(Address);
+		getsockname(Fd, reinterpret_cast<sockaddr*>(&Address), &Length);
+		close(Fd);
+		return ntohs(Address.sin_port);
+	}
+
+	// Everything a socket reported, in order.
+	struct FSocketLog
+	{
+		int32 Connected = 0;
+		std::vector<std::string> Errors;
+		std::vector<std::string> Messages;
+		struct FClose
+		{
+			int32 Code = 0;
+			std::string Reason;
+			bool bWasClean = false;
+		};
+		std::vector<FClose> Closes;
+
+		int32 Events() const { return Connected + static_cast<int32>(Errors.size() + Messages.size() + Closes.size()); }
+
+		void Watch(IWebSocket& Socket)
+		{
+			Socket.OnConnected().AddLambda([this]() { ++Connected; });
+			Socket.OnConnectionError().AddLambda([this](const FString& Error) { Errors.push_back(ToStd(Error)); });
+			Socket.OnMessage().AddLambda([this](const FString& Message) { Messages.push_back(ToStd(Message)); });
+			Socket.OnClosed().AddLambda([this](int32 Code, const FString& Reason, bool bWasClean)
+			{
+				Closes.push_back(FClose{Code, ToStd(Reason), bWasClean});
+			});
+		}
+	};
+
+	const char* const RoomPath = "/api/room/ABC123/ws?platform=app&v=3";
+
+	class WebSocketTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			ASSERT_NE(Site.Start(), 0);
+		}
+
+		void TearDown() override
+		{
+			FWebSocketsModule::Get().SetCACertificatePem(FString());
+		}
+
+		// A socket to the room, connected, with its events in Log.
+		TSharedPtr<IWebSocket> ConnectToRoom()
+		{
+			TMap<FString, FString> Headers;
+			Headers.Add(TEXT("Authorization"), TEXT("Bearer tok-1"));
+			const std::string Base = "ws" + Site.Url().substr(4);
+			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Base + RoomPath), FString(), Headers);
+			Log.Watch(*Socket);
+			Socket->Connect();
+			EXPECT_EQ(Log.Events(), 0);
+			EXPECT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+			EXPECT_EQ(Log.Connected, 1);
+			EXPECT_TRUE(Socket->IsConnected());
+			return Socket;
+		}
+
+		StandInSite Site;
+		FSocketLog Log;
+	};
+}
+
+TEST(WebSocketsModuleTest, LoadsThroughTheModuleManager)
+{
+	IModuleInterface* Module = FModuleManager::Get().LoadModule(TEXT("WebSockets"));
+	ASSERT_NE(Module, nullptr);
+	EXPECT_EQ(Module, static_cast<IModuleInterface*>(&FWebSocketsModule::Get()));
+	EXPECT_TRUE(FModuleManager::Get().IsModuleLoaded(TEXT("WebSockets")));
+}
+
+TEST_F(WebSocketTest, ExchangesMessagesAndClosesWithCodeAndReason)
+{
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	ASSERT_EQ(Site.Requests().size(), 1u);
+	const SiteRequest Upgrade = Site.Requests()[0];
+	EXPECT_EQ(Upgrade.Target, RoomPath);
+	EXPECT_EQ(Upgrade.Header("Authorization").value_or(""), "Bearer tok-1");
+
+	Socket->Send(TEXT("{\"t\":\"hello\",\"name\":\"J\u00f6rg\"}"));
+	Socket->Send(TEXT("second"));
+	// Sending happens as the engine loop services the socket.
+	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 2; }));
+	const std::vector<SiteSocketMessage> Received = Site.SocketMessages();
+	EXPECT_EQ(Received[0].Text, "{\"t\":\"hello\",\"name\":\"J\xc3\xb6rg\"}");
+	EXPECT_EQ(Received[1].Text, "second");
+
+	// A large message in many fragments arrives whole, after a small one, in order.
+	std::string Large(600 * 1024, 'x');
+	for (size_t Index = 0; Index < Large.size(); Index += 997)
+	{
+		Large[Index] = static_cast<char>('a' + Index % 26);
+	}
+	EXPECT_EQ(Site.SendText("{\"t\":\"state\",\"v\":\"\xe2\x82\xac\"}"), 1u);
+	EXPECT_EQ(Site.SendText(Large, 1000), 1u);
+	ASSERT_TRUE(PumpUntil([&]() { return Log.Messages.size() == 2; }));
+	EXPECT_EQ(Log.Messages[0], "{\"t\":\"state\",\"v\":\"\xe2\x82\xac\"}");
+	EXPECT_EQ(Log.Messages[1], Large);
+
+	Socket->Close(4000, TEXT("left"));
+	EXPECT_TRUE(Log.Closes.empty());
+	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketEnds().size() == 1; }));
+	const SiteSocketEnd End = Site.SocketEnds()[0];
+	EXPECT_TRUE(End.bByClient);
+	EXPECT_EQ(End.Code, 4000);
+	EXPECT_EQ(End.Reason, "left");
+	ASSERT_TRUE(PumpUntil([&]() { return !Log.Closes.empty(); }));
+	EXPECT_EQ(Log.Closes[0].Code, 4000);
+	EXPECT_EQ(Log.Closes[0].Reason, "left");
+	EXPECT_TRUE(Log.Closes[0].bWasClean);
+	EXPECT_FALSE(Socket->IsConnected());
+	PumpFor(0.2);
+	EXPECT_EQ(Log.Closes.size(), 1u);
+	EXPECT_TRUE(Log.Errors.empty());
+}
+
+TEST_F(WebSocketTest, ClosedBySiteOrDropped)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<size_t(StandInSite&)> End;
+		int32 Code;
+		std::string Reason;
+		bool bWasClean;
+	};
+	const FCase Cases[] = {
+		{"closed with a reason", [](StandInSite& InSite) { return InSite.CloseSockets(4001, "The host left."); }, 4001, "The host left.", true},
+		{"closed normally", [](StandInSite& InSite) { return InSite.CloseSockets(1000, ""); }, 1000, "", true},
+		{"dropped", [](StandInSite& InSite) { return InSite.DropSockets(); }, 1006, "", false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Log = FSocketLog();
+		TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+		ASSERT_TRUE(Socket.IsValid());
+		EXPECT_EQ(Case.End(Site), 1u) << Case.Name;
+		ASSERT_TRUE(PumpUntil([&]() { return !Log.Closes.empty(); })) << Case.Name;
+		EXPECT_EQ(Log.Closes[0].Code, Case.Code) << Case.Name;
+		EXPECT_EQ(Log.Closes[0].Reason, Case.Reason) << Case.Name;
+		EXPECT_EQ(Log.Closes[0].bWasClean, Case.bWasClean) << Case.Name;
+		EXPECT_FALSE(Socket->IsConnected()) << Case.Name;
+		PumpFor(0.1);
+		EXPECT_EQ(Log.Closes.size(), 1u) << Case.Name;
+		EXPECT_TRUE(Log.Errors.empty()) << Case.Name;
+	}
+}
+
+// A socket that never opens reports one connection error and nothing else.
+TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
+{
+	Site.Script("GET", "/api/room/DENIED/ws", SiteReply::Json(401, R"({"error":"no"})"));
+	const std::string Port = std::to_string(Site.GetPort());
+	const std::string Addresses[] = {
+		"ws://127.0.0.1:" + std::to_string(ClosedPort()) + RoomPath,
+		"ws://127.0.0.1:" + Port + "/api/room/DENIED/ws",
+		"http://127.0.0.1:" + Port + RoomPath,
+		"ws://127.0.0.1:" + Port + "/api/room/a b/ws",
+		"ws://user@127.0.0.1:" + Port + RoomPath,
+		"ws://127.0.0.1:99999/",
+		"",
+	};
+	for (const std::string& Address : Addresses)
+	{
+		FSocketLog Failed;
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Address));
+		Failed.Watch(*Socket);
+		Socket->Connect();
+		EXPECT_EQ(Failed.Events(), 0) << Address;
+		ASSERT_TRUE(PumpUntil([&]() { return Failed.Events() > 0; })) << Address;
+		PumpFor(0.1);
+		EXPECT_EQ(Failed.Errors.size(), 1u) << Address;
+		EXPECT_FALSE(Failed.Errors.empty() || Failed.Errors[0].empty()) << Address;
+		EXPECT_EQ(Failed.Connected, 0) << Address;
+		EXPECT_TRUE(Failed.Closes.empty()) << Address;
+		EXPECT_FALSE(Socket->IsConnected()) << Address;
+	}
+	EXPECT_EQ(Site.OpenSocketCount(), 0u);
+}
+
+TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
+{
+	TMap<FString, FString> Headers;
+	Headers.Add(TEXT("Authorization"), TEXT("Bearer x\r\nX-Injected: 1"));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
+	Log.Watch(*Socket);
+	Socket->Connect();
+	ASSERT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+	EXPECT_EQ(Log.Errors.size(), 1u);
+	EXPECT_EQ(Log.Connected, 0);
+	PumpFor(0.1);
+	EXPECT_TRUE(Site.Requests().empty());
+}
+
+// Closing a socket that is still connecting aborts it: no OnConnected, no event at all.
+TEST_F(WebSocketTest, CloseWhileConnectingAborts)
+{
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	Socket->Close(1000, TEXT("left"));
+	PumpFor(0.3);
+	EXPECT_EQ(Log.Events(), 0);
+	EXPECT_FALSE(Socket->IsConnected());
+	EXPECT_EQ(Site.OpenSocketCount(), 0u);
+}
+
+// Dropping the last reference inside an event is safe, and later events of that socket stop.
+TEST_F(WebSocketTest, SocketReleasedInsideItsOwnEvent)
+{
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	int32 Messages = 0;
+	Socket->OnMessage().AddLambda([&](const FString&)
+	{
+		++Messages;
+		Socket.Reset();
+	});
+	EXPECT_EQ(Site.SendText("one"), 1u);
+	ASSERT_TRUE(PumpUntil([&]() { return Messages > 0; }));
+	EXPECT_FALSE(Socket.IsValid());
+	EXPECT_TRUE(Site.WaitForSocketEnds(1));
+	PumpFor(0.1);
+	EXPECT_EQ(Messages, 1);
+}
+
+TEST(SecureWebSocketTest, CertificateIsChecked)
+{
+	struct FCase
+	{
+		ESiteTls Tls;
+		bool bTrustTestCertificate;
+		bool bExpectConnected;
+	};
+	const FCase Cases[] = {
+		{ESiteTls::Trusted, true, true},
+		{ESiteTls::Trusted, false, false},
+		{ESiteTls::Untrusted, true, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		StandInSite Site;
+		ASSERT_NE(Site.Start(Case.Tls), 0);
+		ASSERT_EQ(Site.Url().rfind("https://", 0), 0u);
+		FWebSocketsModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? ToFString(StandInSite::TrustedCertificatePem()) : FString());
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+		FWebSocketsModule::Get().SetCACertificatePem(FString());
+		FSocketLog Log;
+		Log.Watch(*Socket);
+		Socket->Connect();
+		ASSERT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+		const std::string Name = std::to_string(static_cast<int>(Case.Tls)) + (Case.bTrustTestCertificate ? " trusted" : " untrusted");
+		EXPECT_EQ(Log.Connected, Case.bExpectConnected ? 1 : 0) << Name;
+		EXPECT_EQ(Log.Errors.size(), Case.bExpectConnected ? 0u : 1u) << Name;
+		if (Case.bExpectConnected)
+		{
+			Socket->Send(TEXT("over tls"));
+			ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 1; }));
+			EXPECT_EQ(Site.SocketMessages()[0].Text, "over tls");
+			EXPECT_EQ(Site.SendText("back"), 1u);
+			ASSERT_TRUE(PumpUntil([&]() { return !Log.Messages.empty(); }));
+			EXPECT_EQ(Log.Messages[0], "back");
+		}
+	}
+}
