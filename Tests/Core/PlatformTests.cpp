@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/stat.h>

@@ -3,6 +3,8 @@
 #include "CoreTypes.h"
 #include "Containers/UnrealString.h"
 
+#include <type_traits>
+
 // Flags of a console object, and (in the top byte) who last set a variable. A set whose source
 // ranks below the one of the current value is ignored; read-only variables refuse the console.
 enum EConsoleVariableFlags : uint32

@@ -19,9 +19,11 @@ class FConfigFile;
 // Each Get takes the section, key, output and file name; it returns false, leaving the output as
 // it was, when the key is missing or its text is not of the type (see Misc/Parse.h for numbers;
 // bools read true/false, yes/no, on/off, 1/0). A file not yet in the cache is read from the disk
-// on first use (or starts empty). Sets change the cache only; Flush writes changed files. A key or
-// section name that is empty, holds a line end, '=' or ']', or starts or ends with white space is
-// refused: the Set changes nothing.
+// on first use (or starts empty); file names are made full and, being FString keys, compare
+// ignoring case. Sets change the cache only; Flush writes the changed files.
+//
+// A name that is empty, holds a line end, '=' or ']', or starts or ends with white space is
+// refused, as is a key starting with '+', '.', '-', '!', ';' or '[': the Set changes nothing.
 class FConfigCacheIni
 {
 public:

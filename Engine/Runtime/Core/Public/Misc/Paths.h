@@ -13,7 +13,8 @@ public:
 	static FString ProjectDir();
 	static FString ProjectContentDir();
 	static FString ProjectConfigDir();
-	// The per-user folder: $XDG_DATA_HOME (or ~/.local/share) + "QIRN_Dornvale/".
+	// The per-user folder: $XDG_DATA_HOME (or ~/.local/share) + "QIRN_Dornvale/"; without a home
+	// folder, ProjectDir() + "User/".
 	static FString ProjectUserDir();
 	// The folder given to SetProjectSavedDir, else ProjectUserDir() + "Saved/".
 	static FString ProjectSavedDir();
