@@ -218,6 +218,24 @@ TEST(ArrayTest, ConstructionAndCapacity)
 	EXPECT_EQ(Other.AddDefaulted(), 6);
 	Other.Empty(10);
 	EXPECT_EQ(Other.Max(), 10);
+
+	TArray<int32> Large;
+	Large.SetNumZeroed(1000);
+	const int32 GrownMax = Large.Max();
+	Large.RemoveAt(10, 980, EAllowShrinking::No);
+	EXPECT_EQ(Large.Max(), GrownMax);
+	Large.SetNum(5);
+	EXPECT_EQ(Large.Num(), 5);
+	EXPECT_LT(Large.Max(), 100);
+
+	struct FBase { int32 Id; };
+	struct FDerived : FBase {};
+	FDerived Items[2] = {{{1}}, {{2}}};
+	TArray<FDerived*> Derived = {&Items[0], &Items[1]};
+	TArray<FBase*> Bases(Derived);
+	Bases.Append(Derived);
+	EXPECT_EQ(Bases.Num(), 4);
+	EXPECT_EQ(Bases[3]->Id, 2);
 }
 
 TEST(ArrayDeathTest, BadIndexStops)
@@ -455,7 +473,12 @@ TEST(MapTest, StringKeysIgnoreCase)
 		EXPECT_TRUE(Pair.Key == TEXT("speed") || Pair.Key == TEXT("range"));
 		Values.push_back(Pair.Value);
 	}
+	for (auto& [Key, Value] : Map)
+	{
+		Value *= 10;
+	}
 	EXPECT_EQ(Values, (std::vector<int32>{3, 4}));
+	EXPECT_EQ(Map.FindRef(TEXT("RANGE")), 40);
 	TSet<FString> Names = {TEXT("Alpha"), TEXT("ALPHA"), TEXT("Beta")};
 	EXPECT_EQ(Names.Num(), 2);
 	EXPECT_TRUE(Names.Contains(TEXT("beta")));
@@ -593,6 +616,11 @@ TEST(TupleTest, PairsAndTuplesHoldAndCompare)
 	EXPECT_TRUE(MakeTuple(1, 2, 3) < MakeTuple(1, 3, 0));
 	EXPECT_EQ(GetTypeHash(MakeTuple(1, 2)), GetTypeHash(TPair<int32, int32>(1, 2)));
 	EXPECT_NE(GetTypeHash(MakeTuple(1, 2)), GetTypeHash(MakeTuple(2, 1)));
+	auto& [Number, Text, Real] = Tuple;
+	Text = "y";
+	EXPECT_EQ(Number, 4);
+	EXPECT_EQ(Get<1>(Tuple), "y");
+	EXPECT_EQ(Real, 2.5);
 	EXPECT_EQ(Tuple.ApplyAfter([](int32 Extra, int32 A, const std::string& B, double C) { return Extra + A + static_cast<int32>(B.size()) + static_cast<int32>(C); }, 10), 17);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/AllowShrinking.h"
 #include "Templates/UnrealTemplate.h"
 
 #include <algorithm>
@@ -107,6 +108,13 @@ public:
 	TArray(const TArray& Other)
 	{
 		Append(Other.Data, Other.ArrayNum);
+	}
+
+	// From an array of another element type that converts to this one (derived to base pointers).
+	template<typename OtherElementType, typename = std::enable_if_t<!std::is_same_v<OtherElementType, ElementType> && std::is_constructible_v<ElementType, const OtherElementType&>>>
+	explicit TArray(const TArray<OtherElementType>& Other)
+	{
+		Append(Other);
 	}
 
 	TArray(TArray&& Other) noexcept
@@ -234,7 +242,7 @@ public:
 		}
 	}
 
-	void SetNum(int32 NewNum, bool bAllowShrinking = true)
+	void SetNum(int32 NewNum, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		check(NewNum >= 0);
 		if (NewNum > ArrayNum)
@@ -247,11 +255,11 @@ public:
 		}
 		else if (NewNum < ArrayNum)
 		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
+			RemoveAt(NewNum, ArrayNum - NewNum, AllowShrinking);
 		}
 	}
 
-	void SetNumZeroed(int32 NewNum, bool bAllowShrinking = true)
+	void SetNumZeroed(int32 NewNum, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		check(NewNum >= 0);
 		if (NewNum > ArrayNum)
@@ -260,11 +268,11 @@ public:
 		}
 		else if (NewNum < ArrayNum)
 		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
+			RemoveAt(NewNum, ArrayNum - NewNum, AllowShrinking);
 		}
 	}
 
-	void SetNumUninitialized(int32 NewNum, bool bAllowShrinking = true)
+	void SetNumUninitialized(int32 NewNum, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		static_assert(std::is_trivially_destructible_v<ElementType>, "SetNumUninitialized needs trivial elements");
 		check(NewNum >= 0);
@@ -274,7 +282,7 @@ public:
 		}
 		else if (NewNum < ArrayNum)
 		{
-			RemoveAt(NewNum, ArrayNum - NewNum, bAllowShrinking);
+			RemoveAt(NewNum, ArrayNum - NewNum, AllowShrinking);
 		}
 	}
 
@@ -444,6 +452,17 @@ public:
 		Append(Other.Data, Other.ArrayNum);
 	}
 
+	template<typename OtherElementType, typename = std::enable_if_t<!std::is_same_v<OtherElementType, ElementType> && std::is_constructible_v<ElementType, const OtherElementType&>>>
+	void Append(const TArray<OtherElementType>& Other)
+	{
+		Reserve(ArrayNum + Other.Num());
+		for (const OtherElementType& Element : Other)
+		{
+			new (Data + ArrayNum) ElementType(Element);
+			++ArrayNum;
+		}
+	}
+
 	void Append(TArray&& Other)
 	{
 		if (this == &Other)
@@ -502,14 +521,14 @@ public:
 
 	// Removing
 
-	ElementType Pop(bool bAllowShrinking = true)
+	ElementType Pop(EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		ElementType Result = MoveTemp((*this)[ArrayNum - 1]);
-		RemoveAt(ArrayNum - 1, 1, bAllowShrinking);
+		RemoveAt(ArrayNum - 1, 1, AllowShrinking);
 		return Result;
 	}
 
-	void RemoveAt(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+	void RemoveAt(int32 Index, int32 Count = 1, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		check(Count >= 0 && Index >= 0 && Index + Count <= ArrayNum);
 		if (Count == 0)
@@ -522,14 +541,14 @@ public:
 		}
 		DestructItems(ArrayNum - Count, ArrayNum);
 		ArrayNum -= Count;
-		if (bAllowShrinking)
+		if (AllowShrinking == EAllowShrinking::Yes)
 		{
 			ShrinkIfSlackLarge();
 		}
 	}
 
 	// Removes Count elements at Index, filling the gap from the end (order is not kept).
-	void RemoveAtSwap(int32 Index, int32 Count = 1, bool bAllowShrinking = true)
+	void RemoveAtSwap(int32 Index, int32 Count = 1, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		check(Count >= 0 && Index >= 0 && Index + Count <= ArrayNum);
 		if (Count == 0)
@@ -543,7 +562,7 @@ public:
 		}
 		DestructItems(ArrayNum - Count, ArrayNum);
 		ArrayNum -= Count;
-		if (bAllowShrinking)
+		if (AllowShrinking == EAllowShrinking::Yes)
 		{
 			ShrinkIfSlackLarge();
 		}
@@ -572,19 +591,19 @@ public:
 		return 1;
 	}
 
-	int32 RemoveSwap(const ElementType& Item)
+	int32 RemoveSwap(const ElementType& Item, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		if (IsElementOf(&Item))
 		{
 			const ElementType Copy = Item;
-			return RemoveSwap(Copy);
+			return RemoveSwap(Copy, AllowShrinking);
 		}
 		int32 Removed = 0;
 		for (int32 Index = 0; Index < ArrayNum;)
 		{
 			if (Data[Index] == Item)
 			{
-				RemoveAtSwap(Index, 1, false);
+				RemoveAtSwap(Index, 1, EAllowShrinking::No);
 				++Removed;
 			}
 			else
@@ -592,7 +611,10 @@ public:
 				++Index;
 			}
 		}
-		ShrinkIfSlackLarge();
+		if (AllowShrinking == EAllowShrinking::Yes)
+		{
+			ShrinkIfSlackLarge();
+		}
 		return Removed;
 	}
 
@@ -634,20 +656,20 @@ public:
 	}
 
 	template<typename PredicateType>
-	void RemoveAllSwap(const PredicateType& Predicate, bool bAllowShrinking = true)
+	void RemoveAllSwap(const PredicateType& Predicate, EAllowShrinking AllowShrinking = EAllowShrinking::Default)
 	{
 		for (int32 Index = 0; Index < ArrayNum;)
 		{
 			if (Predicate(Data[Index]))
 			{
-				RemoveAtSwap(Index, 1, false);
+				RemoveAtSwap(Index, 1, EAllowShrinking::No);
 			}
 			else
 			{
 				++Index;
 			}
 		}
-		if (bAllowShrinking)
+		if (AllowShrinking == EAllowShrinking::Yes)
 		{
 			ShrinkIfSlackLarge();
 		}

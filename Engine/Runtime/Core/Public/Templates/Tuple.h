@@ -142,3 +142,24 @@ auto& Get(TTuple<Types...>& Tuple) { return Tuple.template Get<Index>(); }
 
 template<int32 Index, typename... Types>
 const auto& Get(const TTuple<Types...>& Tuple) { return Tuple.template Get<Index>(); }
+
+// Structured bindings: auto& [Key, Value] = Pair;
+template<typename... Types>
+struct std::tuple_size<TTuple<Types...>> : std::integral_constant<std::size_t, sizeof...(Types)>
+{
+};
+
+template<std::size_t Index, typename... Types>
+struct std::tuple_element<Index, TTuple<Types...>>
+{
+	using type = std::tuple_element_t<Index, std::tuple<Types...>>;
+};
+
+template<std::size_t Index, typename... Types>
+decltype(auto) get(TTuple<Types...>& Tuple) { return Tuple.template Get<Index>(); }
+
+template<std::size_t Index, typename... Types>
+decltype(auto) get(const TTuple<Types...>& Tuple) { return Tuple.template Get<Index>(); }
+
+template<std::size_t Index, typename... Types>
+decltype(auto) get(TTuple<Types...>&& Tuple) { return MoveTemp(Tuple).template Get<Index>(); }
