@@ -4,6 +4,7 @@
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/TestClock.h"
+#include "Modules/ModuleManager.h"
 #include "StandInSite.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +330,21 @@ TEST_F(HttpTest, CompletesAfterTheCallerDroppedItsReference)
 	ASSERT_TRUE(Result.Response.IsValid());
 	EXPECT_EQ(Result.Response->GetResponseCode(), 200);
 	EXPECT_EQ(Site.Requests().size(), 1u);
+}
+
+// Shutting the module down gives requests still running a moment to go out (a sign-out, a
+// match report).
+TEST_F(HttpTest, ShutdownLetsRunningRequestsFinish)
+{
+	Site.Script("POST", "/api/auth/logout", SiteReply::Json(200, "{}").After(std::chrono::milliseconds(200)));
+	FCompletion Result;
+	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(Url("/api/auth/logout"), TEXT("POST"), Result);
+	ASSERT_TRUE(Request->ProcessRequest());
+	ASSERT_TRUE(FModuleManager::Get().UnloadModule(TEXT("HTTP")));
+	EXPECT_EQ(Result.Calls, 1);
+	EXPECT_TRUE(Result.bConnectedSuccessfully);
+	EXPECT_EQ(Site.Requests().size(), 1u);
+	EXPECT_FALSE(FModuleManager::Get().IsModuleLoaded(TEXT("HTTP")));
 }
 
 // A completion bound to a shared object that is gone is not called.

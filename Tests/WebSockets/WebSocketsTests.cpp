@@ -143,13 +143,18 @@ TEST_F(WebSocketTest, ExchangesMessagesAndClosesWithCodeAndReason)
 	EXPECT_EQ(Upgrade.Target, RoomPath);
 	EXPECT_EQ(Upgrade.Header("Authorization").value_or(""), "Bearer tok-1");
 
+	// Messages go out whole and in order, also one larger than a socket write.
+	const std::u16string Bulk(300 * 1024, u'b');
 	Socket->Send(TEXT("{\"t\":\"hello\",\"name\":\"J\u00f6rg\"}"));
-	Socket->Send(TEXT("second"));
+	Socket->Send(FString(Bulk));
+	Socket->Send(TEXT("third"));
+	EXPECT_EQ(Log.Events(), 1);
 	// Sending happens as the engine loop services the socket.
-	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 2; }));
+	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 3; }));
 	const std::vector<SiteSocketMessage> Received = Site.SocketMessages();
 	EXPECT_EQ(Received[0].Text, "{\"t\":\"hello\",\"name\":\"J\xc3\xb6rg\"}");
-	EXPECT_EQ(Received[1].Text, "second");
+	EXPECT_EQ(Received[1].Text, std::string(Bulk.size(), 'b'));
+	EXPECT_EQ(Received[2].Text, "third");
 
 	// A large message in many fragments arrives whole, after a small one, in order.
 	std::string Large(600 * 1024, 'x');
