@@ -289,7 +289,8 @@ bool FPaths::CollapseRelativeDirectories(FString& InPath)
 
 FString FPaths::ConvertRelativePathToFull(const FString& InPath)
 {
-	return ConvertRelativePathToFull(FString(FPlatformProcess::GetCurrentWorkingDirectory()), InPath);
+	// The working directory is read only when it is needed: config lookups make full paths often.
+	return ConvertRelativePathToFull(IsRelative(InPath) ? FString(FPlatformProcess::GetCurrentWorkingDirectory()) : FString(), InPath);
 }
 
 FString FPaths::ConvertRelativePathToFull(const FString& BasePath, const FString& InPath)
