@@ -236,6 +236,69 @@ namespace
 		EXPECT_EQ(Client.Request("GET", "/api/me", Bearer).Status, 401);
 	}
 
+	struct FEndpointCase
+	{
+		const char* Method;
+		const char* Target;
+		const char* Body;
+		int Status;            // with a valid token
+		const char* Contains;  // in the body with a valid token
+	};
+
+	TEST_F(StandInSiteTest, BuiltInEndpointsNeedTheBearerTokenAndAnswerWithIt)
+	{
+		Site.AddAccount("Ann", "pa55");
+		Site.AddAccount("Bo", "x");
+		const std::string Token = Site.IssueToken("ann");
+		ASSERT_FALSE(Token.empty());
+		const FEndpointCase Cases[] = {
+			{"GET", "/api/me", "", 200, R"("name":"Ann")"},
+			{"GET", "/api/friends", "", 200, R"("incoming":[])"},
+			{"POST", "/api/friends/request", R"({"name":"bo"})", 200, R"("message":"Friend request sent to Bo.")"},
+			{"POST", "/api/friends/request", R"({"name":"Zed"})", 404, R"("error":)"},
+			{"POST", "/api/friends/accept", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"POST", "/api/friends/decline", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"POST", "/api/friends/cancel", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"POST", "/api/presence", R"({"activity":"solo","hosting":true})", 200, R"("friendRequests":0)"},
+			{"POST", "/api/invites", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"POST", "/api/invites/7/accept", "", 404, R"("error":)"},
+			{"POST", "/api/invites/7/decline", "", 404, R"("error":)"},
+			{"POST", "/api/friends/join", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"GET", "/api/join/ABC123", "", 404, R"("error":)"},
+			{"POST", "/api/host", R"({"mode":"pvp","puid":"0123456789abcdef0123456789abcdef"})", 200, R"({"code":")"},
+			{"POST", "/api/host/stop", "", 200, "{"},
+			{"POST", "/api/eos/ticket", "", 200, R"({"ticket":")"},
+			{"POST", "/api/match", R"({"mode":"coop","won":true})", 200, "{"},
+			{"GET", "/api/presence", "", 405, R"("error":)"},
+			{"POST", "/api/auth/logout", "", 200, "{"},
+		};
+		RawSiteClient& Client = Connect();
+		for (const FEndpointCase& Case : Cases)
+		{
+			SCOPED_TRACE(std::string(Case.Method) + " " + Case.Target);
+			const std::vector<SiteHeader> Json = {{"Content-Type", "application/json"}};
+			EXPECT_EQ(Client.Request(Case.Method, Case.Target, *Case.Body ? Json : std::vector<SiteHeader>(), Case.Body).Status,
+				Case.Status == 405 ? 405 : 401);
+			std::vector<SiteHeader> Headers = {{"Authorization", "Bearer " + Token}};
+			if (*Case.Body)
+			{
+				Headers.insert(Headers.end(), Json.begin(), Json.end());
+			}
+			const RawSiteClient::FResponse Reply = Client.Request(Case.Method, Case.Target, Headers, Case.Body);
+			EXPECT_EQ(Reply.Status, Case.Status);
+			EXPECT_NE(Reply.Body.find(Case.Contains), std::string::npos) << Reply.Body;
+		}
+		// The last case signed out: the token is gone.
+		EXPECT_EQ(Client.Request("GET", "/api/me", {{"Authorization", "Bearer " + Token}}).Status, 401);
+
+		// Creating an account: a new name, the configured one with its password, a taken name.
+		EXPECT_EQ(Client.Request("POST", "/api/auth/register", {}, R"({"name":"Cy","password":"c"})").Status, 201);
+		EXPECT_EQ(Client.Request("POST", "/api/auth/login", {}, R"({"name":"cy","password":"c"})").Status, 200);
+		EXPECT_EQ(Client.Request("POST", "/api/auth/register", {}, R"({"name":"Ann","password":"pa55"})").Status, 201);
+		EXPECT_EQ(Client.Request("POST", "/api/auth/register", {}, R"({"name":"ann","password":"other"})").Status, 409);
+		EXPECT_EQ(Client.Request("POST", "/api/auth/login", {}, "not json").Status, 400);
+	}
+
 	TEST_F(StandInSiteTest, WebSocketUpgradeAndTextBothWays)
 	{
 		RawSiteClient& Client = Connect();

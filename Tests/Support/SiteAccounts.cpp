@@ -280,12 +280,17 @@ SiteReply SiteAccounts::SignIn(const SiteRequest& Request, bool bCreate)
 	const auto Found = Accounts.find(Key);
 	if (bCreate)
 	{
-		if (Found != Accounts.end())
+		// Creating an account that exists with the same password signs in to it, so the demo's
+		// configured account works from either button.
+		if (Found != Accounts.end() && Found->second.Password != Password)
 		{
 			return Error(409, "That name is taken.");
 		}
-		Accounts[Key] = FAccount{Name, Password};
-		return SiteReply::Json(201, Object({{"token", NewToken(Key)}, {"name", Name}}));
+		if (Found == Accounts.end())
+		{
+			Accounts[Key] = FAccount{Name, Password};
+		}
+		return SiteReply::Json(201, Object({{"token", NewToken(Key)}, {"name", Accounts[Key].Name}}));
 	}
 	if (Found == Accounts.end() || Found->second.Password != Password)
 	{

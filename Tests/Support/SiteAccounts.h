@@ -10,6 +10,18 @@
 // The site's built-in account service: accounts with passwords, bearer tokens, a registry of
 // hosted games with six-character join codes, and plausible answers for the other endpoints
 // (no friends, no invites). Thread-safe.
+//  - login: 200 {"token","name"}, or 401 for a wrong name or password; register: 201 with a
+//    new account (or the existing one when the password matches), 409 when the name is taken;
+//    400 without a name or password.
+//  - every other endpoint needs "Authorization: Bearer <token>" of a signed-in account, else
+//    401; logout revokes the token.
+//  - host: 200 {"code","map"} for a crossplay room ("map" defaults to "dinowing"), {"code"}
+//    for a listen server ("puid"); one hosted game per account; host/stop ends it.
+//  - join/<code> (any letter case) and friends/join: the join info of a public hosted game
+//    ("CLOUD:<code>" or "EOS:<puid>"), else 404.
+//  - friends, presence: empty lists, no invites; friend actions and invites: 200 or 400/404
+//    with an "error"; eos/ticket: a fresh ticket; match: 200.
+//  - GET /api/room/<letters and digits>/ws: 101 (accept the upgrade).
 class SiteAccounts
 {
 public:

@@ -57,7 +57,7 @@ struct SiteSocketEnd
 //  3. SiteReply::NotFound(): 404 {"error":"not found"}.
 // A reply with status 101 accepts a websocket upgrade (the built-in service gives it for
 // GET /api/room/<code>/ws); scripting that path with another status refuses the upgrade.
-// Handlers run on the site's thread.
+// Handlers run on the site's thread; they may call any method but Start() and Stop().
 class StandInSite : private SiteConnection::IHost
 {
 public:
