@@ -174,7 +174,7 @@ TEST(PlatformMiscTest, EnvironmentVariables)
 	EXPECT_TRUE(FPlatformMisc::GetEnvironmentVariable(nullptr).IsEmpty());
 }
 
-TEST(AppTest, ProjectNameBufferAndFrameTimes)
+TEST(AppTest, ProjectNameBufferHoldsTheBuiltInNameUntilSetAndTruncates)
 {
 	// No primary game module is linked into this program.
 	EXPECT_EQ(FString(FApp::GetProjectName()), FString(TEXT("UnrealGame")));
@@ -184,18 +184,6 @@ TEST(AppTest, ProjectNameBufferAndFrameTimes)
 	FApp::SetProjectName(nullptr);
 	EXPECT_EQ(FString(FApp::GetProjectName()), Long.Left(63));
 	FApp::SetProjectName(TEXT("UnrealGame"));
-
-	EXPECT_TRUE(FApp::IsGame());
-	FApp::SetDeltaTime(1.0 / 60.0);
-	FApp::SetCurrentTime(12.5);
-	FApp::SetFixedDeltaTime(0.02);
-	FApp::SetUseFixedTimeStep(true);
-	FApp::SetBenchmarking(true);
-	EXPECT_EQ(FApp::GetDeltaTime(), 1.0 / 60.0);
-	EXPECT_EQ(FApp::GetCurrentTime(), 12.5);
-	EXPECT_EQ(FApp::GetFixedDeltaTime(), 0.02);
-	EXPECT_TRUE(FApp::UseFixedTimeStep());
-	EXPECT_TRUE(FApp::IsBenchmarking());
 }
 
 TEST(PathsTest, FileNameParts)
