@@ -443,7 +443,9 @@ void StandInSite::Run()
 		Polled.assign({pollfd{WakeFd, POLLIN, 0}, pollfd{Listener, POLLIN, 0}});
 		for (const std::unique_ptr<SiteConnection>& Each : Connections)
 		{
-			Polled.push_back(pollfd{Each->GetFd(), Each->PollEvents(), 0});
+			// A connection that waits for nothing is left out, so a reset peer's POLLHUP cannot spin the loop.
+			const short Events = Each->PollEvents();
+			Polled.push_back(pollfd{Events != 0 ? Each->GetFd() : -1, Events, 0});
 			Next = std::min(Next, Each->NextDeadline());
 		}
 		const auto Wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(Next - Now, FClock::duration::zero()));
