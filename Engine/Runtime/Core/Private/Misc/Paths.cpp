@@ -40,7 +40,7 @@ namespace
 		return Result;
 	}
 
-	FString Locked(const FString& Value)
+	FString ReadOverride(const FString& Value)
 	{
 		std::lock_guard<std::mutex> Lock(OverrideMutex);
 		return Value;
@@ -89,7 +89,7 @@ namespace
 
 FString FPaths::ProjectDir()
 {
-	FString Dir = Locked(ProjectDirOverride);
+	FString Dir = ReadOverride(ProjectDirOverride);
 	if (Dir.IsEmpty())
 	{
 		Dir = FPlatformMisc::GetEnvironmentVariable(TEXT("QIRN_PROJECT_DIR"));
@@ -125,7 +125,7 @@ FString FPaths::ProjectUserDir()
 
 FString FPaths::ProjectSavedDir()
 {
-	const FString Dir = Locked(SavedDirOverride);
+	const FString Dir = ReadOverride(SavedDirOverride);
 	return Dir.IsEmpty() ? ProjectUserDir() + TEXT("Saved/") : AsDirectory(Dir);
 }
 
