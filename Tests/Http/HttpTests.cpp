@@ -186,8 +186,15 @@ TEST_F(HttpTest, SendsNoHeadersOfItsOwn)
 	const FCase Cases[] = {
 		{TEXT("GET"), false, ""},
 		{TEXT("POST"), false, "0"},
-		{TEXT("POST"), true, "2000"},
+		{TEXT("POST"), true, "1572864"},
 	};
+	// A body past libcurl's threshold for "Expect: 100-continue".
+	const int32 BodyBytes = 1536 * 1024;
+	Site.Stop();
+	SiteConnection::FSettings Settings;
+	Settings.Limits.MaxBodyBytes = 2 * 1024 * 1024;
+	Site.SetConnectionSettings(Settings);
+	ASSERT_NE(Site.Start(), 0);
 	Site.Script("GET", "/api/plain", SiteReply::Json(200, "{}"));
 	Site.Script("POST", "/api/plain", SiteReply::Json(200, "{}"));
 	size_t Index = 0;
@@ -198,7 +205,7 @@ TEST_F(HttpTest, SendsNoHeadersOfItsOwn)
 		Request->SetHeader(TEXT("Authorization"), TEXT("Bearer "));
 		if (Case.bWithBody)
 		{
-			Request->SetContentAsString(FString(std::u16string(2000, u'x')));
+			Request->SetContentAsString(FString(std::u16string(BodyBytes, u'x')));
 		}
 		ASSERT_TRUE(Request->ProcessRequest());
 		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
@@ -213,7 +220,7 @@ TEST_F(HttpTest, SendsNoHeadersOfItsOwn)
 		EXPECT_FALSE(Sent.Header("User-Agent").has_value()) << Verb;
 		EXPECT_EQ(Sent.Header("Authorization").value_or("missing"), "Bearer") << Verb;
 		EXPECT_EQ(Sent.Header("Content-Length").value_or(""), Case.ContentLength) << Verb;
-		EXPECT_EQ(Sent.Body.size(), Case.bWithBody ? 2000u : 0u) << Verb;
+		EXPECT_EQ(Sent.Body.size(), Case.bWithBody ? static_cast<size_t>(BodyBytes) : 0u) << Verb;
 	}
 }
 
