@@ -588,6 +588,31 @@ TEST(SetTest, AddRemoveAndOrder)
 	EXPECT_FALSE(Set.Contains(9));
 }
 
+namespace KeyTest
+{
+enum class ESlot : uint8 { Primary, Secondary, Melee };
+}
+
+TEST(SetTest, BuiltInKeyTypesHash)
+{
+	TMap<KeyTest::ESlot, int32> Slots = {{KeyTest::ESlot::Melee, 3}, {KeyTest::ESlot::Primary, 1}};
+	EXPECT_EQ(Slots.FindRef(KeyTest::ESlot::Melee), 3);
+	EXPECT_FALSE(Slots.Contains(KeyTest::ESlot::Secondary));
+
+	int32 Targets[3] = {};
+	TSet<const int32*> Pointers = {&Targets[0], &Targets[2]};
+	EXPECT_TRUE(Pointers.Contains(&Targets[2]));
+	EXPECT_FALSE(Pointers.Contains(&Targets[1]));
+
+	TSet<double> Reals = {0.0, 1.5};
+	EXPECT_TRUE(Reals.Contains(-0.0));
+	EXPECT_EQ(GetTypeHash(0.0f), GetTypeHash(-0.0f));
+
+	TSet<int64> Wide = {int64(1) << 40, 1};
+	EXPECT_TRUE(Wide.Contains(int64(1) << 40));
+	EXPECT_FALSE(Wide.Contains((int64(1) << 40) + 1));
+}
+
 TEST(SetTest, SetAlgebraKeepsOrderOfTheLeftSet)
 {
 	const TSet<int32> A = {4, 1, 3, 2};

@@ -2,6 +2,7 @@
 
 #include "CoreTypes.h"
 #include "Containers/AllowShrinking.h"
+#include "Templates/Sorting.h"
 #include "Templates/UnrealTemplate.h"
 
 #include <algorithm>
@@ -9,29 +10,6 @@
 #include <initializer_list>
 #include <new>
 #include <type_traits>
-
-// Wraps a predicate so that arrays of pointers are ordered by their pointees, as the engine does.
-template<typename ElementType, typename PredicateType>
-struct TDereferenceWrapper
-{
-	const PredicateType& Predicate;
-
-	bool operator()(const ElementType& A, const ElementType& B) const
-	{
-		return Predicate(A, B);
-	}
-};
-
-template<typename ElementType, typename PredicateType>
-struct TDereferenceWrapper<ElementType*, PredicateType>
-{
-	const PredicateType& Predicate;
-
-	bool operator()(ElementType* A, ElementType* B) const
-	{
-		return Predicate(*A, *B);
-	}
-};
 
 // Index-based iterator over an indexed container; survives removal of the current element.
 template<typename ContainerType, typename ElementType>
