@@ -67,8 +67,9 @@ namespace
 
 	bool Probe()
 	{
+		// Without a running session bus there is nothing to ask; "autolaunch:" would start one.
 		const gchar* Address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-		if (!Address || !*Address)
+		if (!Address || !*Address || g_str_has_prefix(Address, "autolaunch:"))
 		{
 			return false;
 		}

@@ -182,7 +182,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	TimeLimit = Timeout > 0.0f ? Timeout : Module.GetHttpTimeout();
 	ReceivedHeaders.Reset();
 	ReceivedContent.Reset();
-	const bool bPrepared = PrepareTransfer();
+	const bool bPrepared = PrepareTransfer(Module.GetCACertificatePem());
 	if (!bPrepared)
 	{
 		ReleaseTransfer();
@@ -217,7 +217,7 @@ bool FCurlHttpRequest::AddWireHeader(const char* Line)
 	return true;
 }
 
-bool FCurlHttpRequest::PrepareTransfer()
+bool FCurlHttpRequest::PrepareTransfer(const std::string& Certificates)
 {
 	if (!IsToken(Verb))
 	{
@@ -264,7 +264,6 @@ bool FCurlHttpRequest::PrepareTransfer()
 	curl_easy_setopt(Easy, CURLOPT_VERBOSE, 0L);
 	curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
 	curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-	const std::string& Certificates = FHttpModule::Get().GetCACertificatePem();
 	if (!Certificates.empty())
 	{
 		curl_blob Blob;

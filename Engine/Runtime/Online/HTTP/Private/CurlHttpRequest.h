@@ -50,8 +50,9 @@ private:
 		Failed,
 	};
 
-	// Builds the libcurl transfer from the request; false when the request is not well formed.
-	bool PrepareTransfer();
+	// Builds the libcurl transfer from the request, trusting Certificates (PEM) when not empty;
+	// false when the request is not well formed.
+	bool PrepareTransfer(const std::string& Certificates);
 	void ReleaseTransfer();
 	bool AddWireHeader(const char* Line);
 

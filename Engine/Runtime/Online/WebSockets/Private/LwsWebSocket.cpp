@@ -93,7 +93,7 @@ void FLwsWebSocket::Connect()
 	}
 	for (const char C : Protocol)
 	{
-		if (!IsTokenChar(C) && C != ',')
+		if (!IsTokenChar(C) && C != ',' && C != ' ')
 		{
 			QueueConnectionError(TEXT("Invalid websocket protocol"));
 			return;
@@ -119,7 +119,7 @@ void FLwsWebSocket::Connect()
 	Info.alpn = "http/1.1";
 	Info.pwsi = &Wsi;
 	// A failure found at once is reported through the connection-error callback, queued.
-	if (!lws_client_connect_via_info(&Info) && State == EState::Connecting && Events.empty())
+	if (!lws_client_connect_via_info(&Info) && State == EState::Connecting)
 	{
 		QueueConnectionError(TEXT("Could not connect"));
 	}
