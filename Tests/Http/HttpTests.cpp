@@ -1,18 +1,13 @@
-#include "Containers/Ticker.h"
-#include "HAL/PlatformProcess.h"
+#include "CoreTickerPump.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/TestClock.h"
 #include "Modules/ModuleManager.h"
 #include "StandInSite.h"
+#include "UnusedLoopbackPort.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -40,41 +35,6 @@ namespace
 		FHttpResponsePtr Response;
 		bool bConnectedSuccessfully = false;
 	};
-
-	// Runs the core ticker, as the engine loop does each frame, until Done holds or time is up.
-	bool PumpUntil(const std::function<bool()>& Done, double Seconds = 10.0)
-	{
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
-		while (!Done())
-		{
-			if (std::chrono::steady_clock::now() > Deadline)
-			{
-				return false;
-			}
-			FTSTicker::GetCoreTicker().Tick(0.01f);
-			FPlatformProcess::Sleep(0.002f);
-		}
-		return true;
-	}
-
-	void PumpFor(double Seconds)
-	{
-		PumpUntil([]() { return false; }, Seconds);
-	}
-
-	// A loopback port nothing listens on.
-	uint16_t ClosedPort()
-	{
-		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Fd, reinterpret_cast<sockaddr*>(&Address), &Length);
-		close(Fd);
-		return ntohs(Address.sin_port);
-	}
 
 	class HttpTest : public ::testing::Test
 	{
@@ -135,7 +95,7 @@ TEST_F(HttpTest, SendsHeadersInOrderAndBodyAndReadsTheReply)
 	ASSERT_TRUE(Request->ProcessRequest());
 	EXPECT_EQ(Result.Calls, 0);
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Processing);
-	ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 
 	ASSERT_EQ(Site.Requests().size(), 1u);
 	const SiteRequest Sent = Site.Requests()[0];
@@ -208,7 +168,7 @@ TEST_F(HttpTest, SendsNoHeadersOfItsOwn)
 			Request->SetContentAsString(FString(std::u16string(BodyBytes, u'x')));
 		}
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 		EXPECT_TRUE(Result.bConnectedSuccessfully);
 		ASSERT_EQ(Site.Requests().size(), Index + 1);
 		const SiteRequest Sent = Site.Requests()[Index++];
@@ -233,7 +193,7 @@ TEST_F(HttpTest, ErrorCodesAreResponses)
 		FCompletion Result;
 		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(Url("/api/failing"), TEXT("GET"), Result);
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 		EXPECT_TRUE(Result.bConnectedSuccessfully) << Code;
 		ASSERT_TRUE(Result.Response.IsValid()) << Code;
 		EXPECT_EQ(Result.Response->GetResponseCode(), Code);
@@ -259,11 +219,11 @@ TEST_F(HttpTest, FailuresWithoutResponse)
 	for (const FCase& Case : Cases)
 	{
 		Case.Prepare(Site);
-		const std::string Address = Case.bClosedPort ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + Case.Path : Site.Url() + Case.Path;
+		const std::string Address = Case.bClosedPort ? "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + Case.Path : Site.Url() + Case.Path;
 		FCompletion Result;
 		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Address), TEXT("GET"), Result);
 		ASSERT_TRUE(Request->ProcessRequest()) << Case.Name;
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; })) << Case.Name;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; })) << Case.Name;
 		EXPECT_FALSE(Result.bConnectedSuccessfully) << Case.Name;
 		EXPECT_FALSE(Result.Response.IsValid()) << Case.Name;
 		EXPECT_NE(Request->GetStatus(), EHttpRequestStatus::Succeeded) << Case.Name;
@@ -281,19 +241,19 @@ TEST_F(HttpTest, TimesOutOnTheEngineClock)
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(Url("/api/slow"), TEXT("GET"), Result);
 	Request->SetTimeout(15.0f);
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(PumpUntil([&]() { return Site.Requests().size() == 1; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.Requests().size() == 1; }));
 
 	Clock.Advance(14.9);
-	PumpFor(0.2);
+	PumpCoreTickerFor(0.2);
 	EXPECT_EQ(Result.Calls, 0);
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Processing);
 
 	Clock.Advance(0.2);
-	ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }, 2.0));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }, 2.0));
 	EXPECT_FALSE(Result.bConnectedSuccessfully);
 	EXPECT_FALSE(Result.Response.IsValid());
 	EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
-	PumpFor(0.1);
+	PumpCoreTickerFor(0.1);
 	EXPECT_EQ(Result.Calls, 1);
 }
 
@@ -307,15 +267,15 @@ TEST_F(HttpTest, CancelDeliversOneFailedCompletionFromTheTicker)
 		if (bStarted)
 		{
 			ASSERT_TRUE(Request->ProcessRequest());
-			ASSERT_TRUE(PumpUntil([&]() { return Site.Requests().size() == 1; }));
+			ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.Requests().size() == 1; }));
 		}
 		Request->CancelRequest();
 		EXPECT_EQ(Result.Calls, 0) << bStarted;
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }, 2.0)) << bStarted;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }, 2.0)) << bStarted;
 		EXPECT_FALSE(Result.bConnectedSuccessfully);
 		EXPECT_FALSE(Result.Response.IsValid());
 		Request->CancelRequest();
-		PumpFor(0.1);
+		PumpCoreTickerFor(0.1);
 		EXPECT_EQ(Result.Calls, 1) << bStarted;
 	}
 }
@@ -330,7 +290,7 @@ TEST_F(HttpTest, CompletesAfterTheCallerDroppedItsReference)
 		ASSERT_TRUE(Request->ProcessRequest());
 		EXPECT_EQ(Result.Calls, 0);
 	}
-	ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 	EXPECT_TRUE(Result.bConnectedSuccessfully);
 	ASSERT_TRUE(Result.Request.IsValid());
 	EXPECT_TRUE(Result.Request->GetURL().Equals(Url("/api/host/stop")));
@@ -375,7 +335,7 @@ TEST_F(HttpTest, CompletionBoundWeaklyIsSkippedWhenItsOwnerIsGone)
 	ASSERT_TRUE(First->ProcessRequest());
 	ASSERT_TRUE(Second->ProcessRequest());
 	Gone.Reset();
-	ASSERT_TRUE(PumpUntil([&]() { return Alive->Calls > 0 && Second->GetStatus() != EHttpRequestStatus::Processing; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Alive->Calls > 0 && Second->GetStatus() != EHttpRequestStatus::Processing; }));
 	EXPECT_EQ(Alive->Calls, 1);
 	EXPECT_FALSE(GoneWeak.IsValid());
 }
@@ -387,11 +347,11 @@ TEST_F(HttpTest, RedirectIsNotFollowed)
 	FCompletion Result;
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(Url("/api/moved"), TEXT("GET"), Result);
 	ASSERT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 	ASSERT_TRUE(Result.Response.IsValid());
 	EXPECT_EQ(Result.Response->GetResponseCode(), 302);
 	EXPECT_TRUE(Result.Response->GetHeader(TEXT("Location")).Equals(TEXT("/api/target")));
-	PumpFor(0.2);
+	PumpCoreTickerFor(0.2);
 	ASSERT_EQ(Site.Requests().size(), 1u);
 	EXPECT_EQ(Site.Requests()[0].Target, "/api/moved");
 }
@@ -426,12 +386,12 @@ TEST_F(HttpTest, RequestsThatCannotBeMadeAreRefused)
 		Request->SetHeader(Case.HeaderName, Case.HeaderValue);
 		EXPECT_FALSE(Request->ProcessRequest()) << Case.Url;
 		EXPECT_EQ(Result.Calls, 0) << Case.Url;
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }, 2.0)) << Case.Url;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }, 2.0)) << Case.Url;
 		EXPECT_FALSE(Result.bConnectedSuccessfully) << Case.Url;
 		EXPECT_FALSE(Result.Response.IsValid()) << Case.Url;
 		EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed) << Case.Url;
 	}
-	PumpFor(0.2);
+	PumpCoreTickerFor(0.2);
 	EXPECT_TRUE(Site.Requests().empty());
 
 	// The same request with a good address goes out; the scheme is read without case.
@@ -439,7 +399,7 @@ TEST_F(HttpTest, RequestsThatCannotBeMadeAreRefused)
 	FCompletion Result;
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString("HTTP://127.0.0.1:" + Port + "/api/me"), TEXT("GET"), Result);
 	EXPECT_TRUE(Request->ProcessRequest());
-	ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 	EXPECT_TRUE(Result.bConnectedSuccessfully);
 }
 
@@ -474,7 +434,7 @@ TEST(HttpsTest, CertificateIsChecked)
 		});
 		ASSERT_EQ(Site.Url().rfind("https://", 0), 0u);
 		ASSERT_TRUE(Request->ProcessRequest());
-		ASSERT_TRUE(PumpUntil([&]() { return Result.Calls > 0; }));
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 		EXPECT_EQ(Result.bConnectedSuccessfully, Case.bExpectConnected) << static_cast<int>(Case.Tls) << Case.bTrustTestCertificate;
 		EXPECT_EQ(Result.Response.IsValid(), Case.bExpectConnected);
 		if (Result.Response.IsValid())

@@ -1,16 +1,11 @@
-#include "Containers/Ticker.h"
-#include "HAL/PlatformProcess.h"
+#include "CoreTickerPump.h"
 #include "IWebSocket.h"
 #include "Modules/ModuleManager.h"
 #include "StandInSite.h"
+#include "UnusedLoopbackPort.h"
 #include "WebSocketsModule.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -27,39 +22,6 @@ namespace
 	std::string ToStd(const FString& Text)
 	{
 		return std::string(TCHAR_TO_UTF8(*Text));
-	}
-
-	bool PumpUntil(const std::function<bool()>& Done, double Seconds = 10.0)
-	{
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
-		while (!Done())
-		{
-			if (std::chrono::steady_clock::now() > Deadline)
-			{
-				return false;
-			}
-			FTSTicker::GetCoreTicker().Tick(0.01f);
-			FPlatformProcess::Sleep(0.002f);
-		}
-		return true;
-	}
-
-	void PumpFor(double Seconds)
-	{
-		PumpUntil([]() { return false; }, Seconds);
-	}
-
-	uint16_t ClosedPort()
-	{
-		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in Address{};
-		Address.sin_family = AF_INET;
-		Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Fd, reinterpret_cast<sockaddr*>(&Address), sizeof(Address));
-		socklen_t Length = sizeof(Address);
-		getsockname(Fd, reinterpret_cast<sockaddr*>(&Address), &Length);
-		close(Fd);
-		return ntohs(Address.sin_port);
 	}
 
 	// Everything a socket reported, in order.
@@ -115,7 +77,7 @@ namespace
 			Log.Watch(*Socket);
 			Socket->Connect();
 			EXPECT_EQ(Log.Events(), 0);
-			EXPECT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+			EXPECT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
 			EXPECT_EQ(Log.Connected, 1);
 			EXPECT_TRUE(Socket->IsConnected());
 			return Socket;
@@ -150,7 +112,7 @@ TEST_F(WebSocketTest, ExchangesMessagesAndClosesWithCodeAndReason)
 	Socket->Send(TEXT("third"));
 	EXPECT_EQ(Log.Events(), 1);
 	// Sending happens as the engine loop services the socket.
-	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 3; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketMessages().size() == 3; }));
 	const std::vector<SiteSocketMessage> Received = Site.SocketMessages();
 	EXPECT_EQ(Received[0].Text, "{\"t\":\"hello\",\"name\":\"J\xc3\xb6rg\"}");
 	EXPECT_EQ(Received[1].Text, std::string(Bulk.size(), 'b'));
@@ -164,23 +126,23 @@ TEST_F(WebSocketTest, ExchangesMessagesAndClosesWithCodeAndReason)
 	}
 	EXPECT_EQ(Site.SendText("{\"t\":\"state\",\"v\":\"\xe2\x82\xac\"}"), 1u);
 	EXPECT_EQ(Site.SendText(Large, 1000), 1u);
-	ASSERT_TRUE(PumpUntil([&]() { return Log.Messages.size() == 2; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Messages.size() == 2; }));
 	EXPECT_EQ(Log.Messages[0], "{\"t\":\"state\",\"v\":\"\xe2\x82\xac\"}");
 	EXPECT_EQ(Log.Messages[1], Large);
 
 	Socket->Close(4000, TEXT("left"));
 	EXPECT_TRUE(Log.Closes.empty());
-	ASSERT_TRUE(PumpUntil([&]() { return Site.SocketEnds().size() == 1; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketEnds().size() == 1; }));
 	const SiteSocketEnd End = Site.SocketEnds()[0];
 	EXPECT_TRUE(End.bByClient);
 	EXPECT_EQ(End.Code, 4000);
 	EXPECT_EQ(End.Reason, "left");
-	ASSERT_TRUE(PumpUntil([&]() { return !Log.Closes.empty(); }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Closes.empty(); }));
 	EXPECT_EQ(Log.Closes[0].Code, 4000);
 	EXPECT_EQ(Log.Closes[0].Reason, "left");
 	EXPECT_TRUE(Log.Closes[0].bWasClean);
 	EXPECT_FALSE(Socket->IsConnected());
-	PumpFor(0.2);
+	PumpCoreTickerFor(0.2);
 	EXPECT_EQ(Log.Closes.size(), 1u);
 	EXPECT_TRUE(Log.Errors.empty());
 }
@@ -206,12 +168,12 @@ TEST_F(WebSocketTest, ClosedBySiteOrDropped)
 		TSharedPtr<IWebSocket> Socket = ConnectToRoom();
 		ASSERT_TRUE(Socket.IsValid());
 		EXPECT_EQ(Case.End(Site), 1u) << Case.Name;
-		ASSERT_TRUE(PumpUntil([&]() { return !Log.Closes.empty(); })) << Case.Name;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Closes.empty(); })) << Case.Name;
 		EXPECT_EQ(Log.Closes[0].Code, Case.Code) << Case.Name;
 		EXPECT_EQ(Log.Closes[0].Reason, Case.Reason) << Case.Name;
 		EXPECT_EQ(Log.Closes[0].bWasClean, Case.bWasClean) << Case.Name;
 		EXPECT_FALSE(Socket->IsConnected()) << Case.Name;
-		PumpFor(0.1);
+		PumpCoreTickerFor(0.1);
 		EXPECT_EQ(Log.Closes.size(), 1u) << Case.Name;
 		EXPECT_TRUE(Log.Errors.empty()) << Case.Name;
 	}
@@ -223,7 +185,7 @@ TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 	Site.Script("GET", "/api/room/DENIED/ws", SiteReply::Json(401, R"({"error":"no"})"));
 	const std::string Port = std::to_string(Site.GetPort());
 	const std::string Addresses[] = {
-		"ws://127.0.0.1:" + std::to_string(ClosedPort()) + RoomPath,
+		"ws://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + RoomPath,
 		"ws://127.0.0.1:" + Port + "/api/room/DENIED/ws",
 		"http://127.0.0.1:" + Port + RoomPath,
 		"ws://127.0.0.1:" + Port + "/api/room/a b/ws",
@@ -238,8 +200,8 @@ TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 		Failed.Watch(*Socket);
 		Socket->Connect();
 		EXPECT_EQ(Failed.Events(), 0) << Address;
-		ASSERT_TRUE(PumpUntil([&]() { return Failed.Events() > 0; })) << Address;
-		PumpFor(0.1);
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Failed.Events() > 0; })) << Address;
+		PumpCoreTickerFor(0.1);
 		EXPECT_EQ(Failed.Errors.size(), 1u) << Address;
 		EXPECT_FALSE(Failed.Errors.empty() || Failed.Errors[0].empty()) << Address;
 		EXPECT_EQ(Failed.Connected, 0) << Address;
@@ -256,10 +218,10 @@ TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
 	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
 	Log.Watch(*Socket);
 	Socket->Connect();
-	ASSERT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
 	EXPECT_EQ(Log.Errors.size(), 1u);
 	EXPECT_EQ(Log.Connected, 0);
-	PumpFor(0.1);
+	PumpCoreTickerFor(0.1);
 	EXPECT_TRUE(Site.Requests().empty());
 }
 
@@ -270,7 +232,7 @@ TEST_F(WebSocketTest, CloseWhileConnectingAborts)
 	Log.Watch(*Socket);
 	Socket->Connect();
 	Socket->Close(1000, TEXT("left"));
-	PumpFor(0.3);
+	PumpCoreTickerFor(0.3);
 	EXPECT_EQ(Log.Events(), 0);
 	EXPECT_FALSE(Socket->IsConnected());
 	EXPECT_EQ(Site.OpenSocketCount(), 0u);
@@ -288,10 +250,10 @@ TEST_F(WebSocketTest, SocketReleasedInsideItsOwnEvent)
 		Socket.Reset();
 	});
 	EXPECT_EQ(Site.SendText("one"), 1u);
-	ASSERT_TRUE(PumpUntil([&]() { return Messages > 0; }));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Messages > 0; }));
 	EXPECT_FALSE(Socket.IsValid());
 	EXPECT_TRUE(Site.WaitForSocketEnds(1));
-	PumpFor(0.1);
+	PumpCoreTickerFor(0.1);
 	EXPECT_EQ(Messages, 1);
 }
 
@@ -319,17 +281,17 @@ TEST(SecureWebSocketTest, CertificateIsChecked)
 		FSocketLog Log;
 		Log.Watch(*Socket);
 		Socket->Connect();
-		ASSERT_TRUE(PumpUntil([&]() { return Log.Events() > 0; }));
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
 		const std::string Name = std::to_string(static_cast<int>(Case.Tls)) + (Case.bTrustTestCertificate ? " trusted" : " untrusted");
 		EXPECT_EQ(Log.Connected, Case.bExpectConnected ? 1 : 0) << Name;
 		EXPECT_EQ(Log.Errors.size(), Case.bExpectConnected ? 0u : 1u) << Name;
 		if (Case.bExpectConnected)
 		{
 			Socket->Send(TEXT("over tls"));
-			ASSERT_TRUE(PumpUntil([&]() { return Site.SocketMessages().size() == 1; }));
+			ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketMessages().size() == 1; }));
 			EXPECT_EQ(Site.SocketMessages()[0].Text, "over tls");
 			EXPECT_EQ(Site.SendText("back"), 1u);
-			ASSERT_TRUE(PumpUntil([&]() { return !Log.Messages.empty(); }));
+			ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Messages.empty(); }));
 			EXPECT_EQ(Log.Messages[0], "back");
 		}
 	}
