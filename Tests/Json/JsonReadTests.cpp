@@ -166,6 +166,80 @@ TEST(JsonRead, NestingUpToTheLimit)
 	EXPECT_EQ(Depth, JsonMaxNestingDepth);
 }
 
+TEST(JsonRead, GoodTextsReadToTheirCondensedForm)
+{
+	struct FGoodInput
+	{
+		const char* Text;
+		const char* Condensed;
+	};
+	const FGoodInput Inputs[] = {
+		{"{}", "{}"},
+		{" \r\n\t{ \"a\" : [ 1 , 2 ] , \"b\" : { } } \n", "{\"a\":[1,2],\"b\":{}}"},
+		{"{\"n\":[1.50,1E2,-0.0e0,2e-3,123456789012]}", "{\"n\":[1.5,100,-0,0.002,123456789012]}"},
+		{"{\"s\":\"\\u0041\\u00DF\\u20AC\\uD834\\uDD1E\\t\"}", "{\"s\":\"A\xc3\x9f\xe2\x82\xac\xf0\x9d\x84\x9e\\t\"}"},
+		{"{\"\":\"\",\"z\":[null,true,false,[],[{}]]}", "{\"\":\"\",\"z\":[null,true,false,[],[{}]]}"},
+		{"{\"Case\":1,\"order\":2,\"B\":3,\"a\":4}", "{\"Case\":1,\"order\":2,\"B\":3,\"a\":4}"},
+	};
+	for (const FGoodInput& Input : Inputs)
+	{
+		SCOPED_TRACE(Input.Text);
+		const TSharedPtr<FJsonObject> FromBytes = ParseObjectUtf8(Input.Text);
+		const TSharedPtr<FJsonObject> FromString = ParseObject(FromUtf8(Input.Text));
+		ASSERT_TRUE(FromBytes.IsValid());
+		ASSERT_TRUE(FromString.IsValid());
+		EXPECT_EQ(Utf8(WriteCondensed(FromBytes)), Input.Condensed);
+		EXPECT_EQ(Utf8(WriteCondensed(FromString)), Input.Condensed);
+	}
+}
+
+TEST(JsonRead, DamagedTextNeverCrashesAndReadsConsistently)
+{
+	// Bytes changed, dropped and repeated at random (fixed seed) in a real message: each result
+	// is either refused or a tree whose written form reads back to itself.
+	const std::string Original =
+		"{\"t\":\"welcome\",\"id\":3,\"players\":[{\"id\":3,\"name\":\"J\xc3\xbcrgen\",\"bot\":false}],"
+		"\"flags\":[{\"key\":\"a\",\"pos\":[1.5,0,-2.25],\"owner\":-1}],\"tm\":1734567890123,\"note\":\"\\u00e9\\n\"}";
+	uint32 Seed = 12345;
+	const auto Next = [&Seed](uint32 Bound) {
+		Seed = Seed * 1103515245u + 12345u;
+		return (Seed >> 8) % Bound;
+	};
+	const char Alphabet[] = "{}[]\":,.-+eE0123456789 \\u\xc3\xbc\xff\x01ntrfals";
+	int32 Accepted = 0;
+	for (int32 Round = 0; Round < 3000; ++Round)
+	{
+		std::string Text = Original;
+		const uint32 Edits = 1 + Next(4);
+		for (uint32 Edit = 0; Edit < Edits && !Text.empty(); ++Edit)
+		{
+			const size_t At = Next(static_cast<uint32>(Text.size()));
+			switch (Next(3))
+			{
+			case 0: Text[At] = Alphabet[Next(sizeof(Alphabet) - 1)]; break;
+			case 1: Text.erase(At, 1 + Next(3)); break;
+			default: Text.insert(At, Text.substr(At, 1 + Next(6))); break;
+			}
+		}
+		TSharedPtr<FJsonValue> Value;
+		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::CreateFromView(Text), Value))
+		{
+			EXPECT_FALSE(Value.IsValid());
+			continue;
+		}
+		++Accepted;
+		FString Written;
+		ASSERT_TRUE(FJsonSerializer::Serialize(Value, FString(), TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Written))) << Text;
+		TSharedPtr<FJsonValue> Again;
+		ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Written), Again)) << Text;
+		FString Rewritten;
+		FJsonSerializer::Serialize(Again, FString(), TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Rewritten));
+		EXPECT_EQ(Utf8(Rewritten), Utf8(Written)) << Text;
+	}
+	// Some damage leaves valid JSON (a digit for a digit, a repeated array element).
+	EXPECT_GT(Accepted, 0);
+}
+
 TEST(JsonRead, ReadsValuesKeysAndText)
 {
 	const TSharedPtr<FJsonObject> Object = ParseObjectUtf8(

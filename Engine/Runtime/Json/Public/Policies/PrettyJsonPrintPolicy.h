@@ -2,8 +2,9 @@
 
 #include "Policies/JsonPrintPolicy.h"
 
-// Output for people: one field or nested value per line, indented with tabs, a space after ':'
-// and inside arrays of numbers, booleans and nulls ("[ 1, 2 ]").
+// Output for people: one field per line, indented with tabs, a space after ':'. Numbers, booleans
+// and nulls stay on their array's line ("[ 1, 2 ]"); strings, arrays and objects in an array take
+// a line each; the brace of an object under a name opens on the line after the name.
 template<class CharType>
 struct TPrettyJsonPrintPolicy : public TJsonPrintPolicy<CharType>
 {
