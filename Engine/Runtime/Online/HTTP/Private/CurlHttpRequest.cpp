@@ -394,7 +394,9 @@ void FCurlHttpRequest::Finish()
 	}
 	ReceivedHeaders.Reset();
 	ReceivedContent.Reset();
-	CompleteDelegate.ExecuteIfBound(AsShared(), Response, Response.IsValid());
+	// A copy runs, so the completion may rebind or unbind the request's delegate.
+	const FHttpRequestCompleteDelegate Completion = CompleteDelegate;
+	Completion.ExecuteIfBound(AsShared(), Response, Response.IsValid());
 }
 
 size_t FCurlHttpRequest::ReceiveHeader(char* Data, size_t Size, size_t Count, void* UserData)
