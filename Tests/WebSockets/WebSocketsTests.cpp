@@ -179,6 +179,21 @@ TEST_F(WebSocketTest, ClosedBySiteOrDropped)
 	}
 }
 
+// A message past the client's limit (16 MiB) is refused: the client closes with 1009.
+TEST_F(WebSocketTest, OversizedMessageClosesWithMessageTooBig)
+{
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	EXPECT_EQ(Site.SendText(std::string(17 * 1024 * 1024, 'z'), 64 * 1024), 1u);
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Closes.empty(); }, 20.0));
+	EXPECT_EQ(Log.Closes[0].Code, 1009);
+	EXPECT_FALSE(Log.Closes[0].bWasClean);
+	EXPECT_TRUE(Log.Messages.empty());
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Site.SocketEnds().empty(); }));
+	EXPECT_EQ(Site.SocketEnds()[0].Code, 1009);
+	EXPECT_TRUE(Site.SocketEnds()[0].bByClient);
+}
+
 // A socket that never opens reports one connection error and nothing else.
 TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 {
