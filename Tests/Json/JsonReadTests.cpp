@@ -152,6 +152,18 @@ TEST(JsonRead, EachOverloadTakesOnlyItsKindOfRoot)
 	EXPECT_EQ(Value->Type, EJson::Object);
 }
 
+TEST(JsonRead, FStringReaderKeepsItsOwnCopy)
+{
+	// The text is a temporary, gone before the reader reads.
+	TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(FString(TEXT("{\"key\":\"a longer value than fits inline\"}")));
+	TSharedPtr<FJsonObject> Object;
+	ASSERT_TRUE(FJsonSerializer::Deserialize(Reader, Object));
+	EXPECT_EQ(Utf8(Object->GetStringField(TEXT("KEY"))), "a longer value than fits inline");
+	// A reader can be read again.
+	ASSERT_TRUE(FJsonSerializer::Deserialize(Reader, Object));
+	EXPECT_EQ(Object->Values.Num(), 1);
+}
+
 TEST(JsonRead, NestingUpToTheLimit)
 {
 	TArray<TSharedPtr<FJsonValue>> Array;

@@ -32,15 +32,13 @@ public:
 
 	virtual ~TJsonWriter() = default;
 
-	int32 GetIndentLevel() const { return IndentLevel; }
-
+	// True where the next value goes without an identifier: at the top before anything, inside an
+	// array, or after WriteIdentifierPrefix.
 	bool CanWriteValueWithoutIdentifier() const
 	{
 		return Stack.IsEmpty() ? PreviousTokenWritten == EJsonToken::None
 		                       : Stack.Top().Kind == EJson::Array || PreviousTokenWritten == EJsonToken::Identifier;
 	}
-
-	bool CanWriteObjectWithoutIdentifier() const { return CanWriteValueWithoutIdentifier(); }
 
 	void WriteObjectStart()
 	{
