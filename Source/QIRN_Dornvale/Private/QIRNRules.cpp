@@ -1,0 +1,301 @@
+#include "QIRNRules.h"
+
+#include "QIRNJson.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+
+#include <cmath>
+
+namespace
+{
+	struct FRulesData
+	{
+		bool bLoaded = false;
+		TSharedPtr<FJsonObject> Document;
+		FQIRNMoveTuning Move;
+		TArray<FString> GunKeys;
+	};
+
+	FRulesData GRules;
+
+	struct FMoveKey
+	{
+		const TCHAR* Key;
+		float FQIRNMoveTuning::*Field;
+	};
+
+	const FMoveKey MoveKeys[] = {
+		{TEXT("walk"), &FQIRNMoveTuning::Walk},
+		{TEXT("ads"), &FQIRNMoveTuning::Ads},
+		{TEXT("crouch"), &FQIRNMoveTuning::Crouch},
+		{TEXT("sprint"), &FQIRNMoveTuning::Sprint},
+		{TEXT("tacSprint"), &FQIRNMoveTuning::TacSprint},
+		{TEXT("tacTime"), &FQIRNMoveTuning::TacTime},
+		{TEXT("tacRecharge"), &FQIRNMoveTuning::TacRecharge},
+		{TEXT("accelGround"), &FQIRNMoveTuning::AccelGround},
+		{TEXT("accelAir"), &FQIRNMoveTuning::AccelAir},
+		{TEXT("friction"), &FQIRNMoveTuning::Friction},
+		{TEXT("jump"), &FQIRNMoveTuning::Jump},
+		{TEXT("slideSpeed"), &FQIRNMoveTuning::SlideSpeed},
+		{TEXT("slideTime"), &FQIRNMoveTuning::SlideTime},
+		{TEXT("rollSpeed"), &FQIRNMoveTuning::RollSpeed},
+		{TEXT("rollTime"), &FQIRNMoveTuning::RollTime},
+		{TEXT("diveSpeed"), &FQIRNMoveTuning::DiveSpeed},
+		{TEXT("diveUp"), &FQIRNMoveTuning::DiveUp},
+		{TEXT("diveTime"), &FQIRNMoveTuning::DiveTime},
+		{TEXT("standH"), &FQIRNMoveTuning::StandH},
+		{TEXT("crouchH"), &FQIRNMoveTuning::CrouchH},
+		{TEXT("eye"), &FQIRNMoveTuning::Eye},
+		{TEXT("crouchDrop"), &FQIRNMoveTuning::CrouchDrop},
+		{TEXT("fov"), &FQIRNMoveTuning::Fov},
+		{TEXT("adsFov"), &FQIRNMoveTuning::AdsFov},
+		{TEXT("sprintFov"), &FQIRNMoveTuning::SprintFov},
+	};
+
+	constexpr int32 MaxLevel = 55;
+
+	// Experience needed to leave Level.
+	int64 LevelCost(int32 Level)
+	{
+		return 740 + 60 * static_cast<int64>(Level);
+	}
+
+	void EnsureLoaded()
+	{
+		if (!GRules.bLoaded)
+		{
+			QIRNRules::Load();
+		}
+	}
+
+	FString GetEntryString(const TCHAR* Section, const FString& Id, const TCHAR* Key, const FString& Default)
+	{
+		return QIRNJson::GetString(QIRNRules::GetEntry(Section, Id), Key, Default);
+	}
+}
+
+namespace QIRNRules
+{
+	void Load()
+	{
+		if (GRules.bLoaded)
+		{
+			return;
+		}
+		GRules.bLoaded = true;
+
+		FString Text;
+		if (!FFileHelper::LoadFileToString(Text, *(FPaths::ProjectContentDir() + TEXT("QIRN/Data/rules.json"))))
+		{
+			return;
+		}
+		TSharedPtr<FJsonObject> Root;
+		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
+		{
+			return;
+		}
+		GRules.Document = Root;
+
+		if (const TSharedPtr<FJsonObject> Move = QIRNJson::GetObject(Root, TEXT("move")))
+		{
+			for (const FMoveKey& MoveKey : MoveKeys)
+			{
+				QIRNJson::ReadFloat(Move->TryGetField(MoveKey.Key), GRules.Move.*MoveKey.Field);
+			}
+		}
+		GRules.GunKeys = GetStringArray(Root, TEXT("gunKeys"));
+	}
+
+	void ResetForTests()
+	{
+		GRules = FRulesData();
+	}
+
+	TSharedPtr<FJsonObject> GetDocument()
+	{
+		EnsureLoaded();
+		return GRules.Document;
+	}
+
+	TSharedPtr<FJsonObject> GetSection(const FString& Key)
+	{
+		return QIRNJson::GetObject(GetDocument(), Key);
+	}
+
+	TSharedPtr<FJsonObject> GetEntry(const FString& Section, const FString& Id)
+	{
+		if (Id.IsEmpty())
+		{
+			return TSharedPtr<FJsonObject>();
+		}
+		return QIRNJson::GetObject(GetSection(Section), Id);
+	}
+
+	int32 GetFlag(const FString& Name)
+	{
+		return QIRNJson::GetInt(GetSection(TEXT("flags")), Name, 0);
+	}
+
+	const TArray<FString>& GetGunKeys()
+	{
+		EnsureLoaded();
+		return GRules.GunKeys;
+	}
+
+	const FQIRNMoveTuning& GetMoveTuning()
+	{
+		EnsureLoaded();
+		return GRules.Move;
+	}
+
+	bool GetModeBool(const FString& Mode, const FString& Key, bool bDefault)
+	{
+		bool bValue = bDefault;
+		QIRNJson::ReadBool(QIRNJson::GetField(GetEntry(TEXT("modes"), Mode), Key), bValue);
+		return bValue;
+	}
+
+	double GetModeNumber(const FString& Mode, const FString& Key, double Default)
+	{
+		return QIRNJson::GetNumber(GetEntry(TEXT("modes"), Mode), Key, Default);
+	}
+
+	FString GetModeKind(const FString& Mode)
+	{
+		return GetEntryString(TEXT("modes"), Mode, TEXT("kind"), TEXT("team"));
+	}
+
+	FString GetModeName(const FString& Mode)
+	{
+		return GetEntryString(TEXT("modes"), Mode, TEXT("name"), Mode.ToUpper());
+	}
+
+	FString GetMapName(const FString& Map)
+	{
+		return GetEntryString(TEXT("maps"), Map, TEXT("name"), FString());
+	}
+
+	FString GetMedalName(const FString& Medal)
+	{
+		return GetEntryString(TEXT("medals"), Medal, TEXT("name"), FString());
+	}
+
+	int32 GetMedalXp(const FString& Medal)
+	{
+		return QIRNJson::GetInt(GetEntry(TEXT("medals"), Medal), TEXT("xp"), 0);
+	}
+
+	int32 GetStreakKills(const FString& Streak, const TArray<FString>& Perks)
+	{
+		const TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("streaks"), Streak);
+		if (!Entry.IsValid())
+		{
+			return 99;
+		}
+		// Wider than int32, so that one fewer than the lowest count stays defined.
+		int64 Kills = QIRNJson::GetInt(Entry, TEXT("kills"), 99);
+		if (Perks.Contains(TEXT("hardline")))
+		{
+			--Kills;
+		}
+		return static_cast<int32>(FMath::Max<int64>(Kills, 2));
+	}
+
+	FString GetStreakName(const FString& Streak)
+	{
+		return GetEntryString(TEXT("streaks"), Streak, TEXT("name"), Streak.ToUpper());
+	}
+
+	FString GetTeamName(int32 Team, bool bShort)
+	{
+		const FString BuiltIn = Team == 0 ? TEXT("WATCH") : TEXT("RAIDERS");
+		const TArray<TSharedPtr<FJsonValue>>* Teams = QIRNJson::GetArray(GetDocument(), TEXT("teams"));
+		if (!Teams || !Teams->IsValidIndex(Team))
+		{
+			return BuiltIn;
+		}
+		const TSharedPtr<FJsonValue>& Element = (*Teams)[Team];
+		const TSharedPtr<FJsonObject>* TeamObject = nullptr;
+		if (!Element.IsValid() || !Element->TryGetObject(TeamObject))
+		{
+			return BuiltIn;
+		}
+		return QIRNJson::GetString(*TeamObject, bShort ? TEXT("short") : TEXT("name"), BuiltIn);
+	}
+
+	int32 LevelFromXp(int64 TotalXp, float* OutProgress)
+	{
+		int64 Remaining = FMath::Max<int64>(TotalXp, 0);
+		int32 Level = 1;
+		while (Level < MaxLevel && Remaining >= LevelCost(Level))
+		{
+			Remaining -= LevelCost(Level);
+			++Level;
+		}
+		if (OutProgress)
+		{
+			*OutProgress = Level < MaxLevel ? static_cast<float>(static_cast<double>(Remaining) / static_cast<double>(LevelCost(Level))) : 1.0f;
+		}
+		return Level;
+	}
+
+	FVector VectorFromJson(const TArray<TSharedPtr<FJsonValue>>& Array, int32 FirstIndex)
+	{
+		if (FirstIndex < 0 || static_cast<int64>(FirstIndex) + 3 > Array.Num())
+		{
+			return FVector::ZeroVector;
+		}
+		double Wire[3] = {0.0, 0.0, 0.0};
+		for (int32 Axis = 0; Axis < 3; ++Axis)
+		{
+			QIRNJson::ReadNumber(Array[FirstIndex + Axis], Wire[Axis]);
+		}
+		return FVector(Wire[0] * 100.0, Wire[2] * 100.0, Wire[1] * 100.0);
+	}
+
+	TArray<TSharedPtr<FJsonValue>> VectorToJson(const FVector& Vector)
+	{
+		// Whole centimetres, halves upward, divided (not multiplied by 0.01) so that the metres are
+		// the nearest doubles to their decimals and are written as such.
+		const auto Metres = [](double Centimetres)
+		{
+			const double Rounded = std::floor(Centimetres + 0.5);
+			return std::isfinite(Rounded) ? Rounded / 100.0 : 0.0;
+		};
+		TArray<TSharedPtr<FJsonValue>> Array;
+		Array.Add(MakeShared<FJsonValueNumber>(Metres(Vector.X)));
+		Array.Add(MakeShared<FJsonValueNumber>(Metres(Vector.Z)));
+		Array.Add(MakeShared<FJsonValueNumber>(Metres(Vector.Y)));
+		return Array;
+	}
+
+	TArray<FString> GetStringArray(const TSharedPtr<FJsonObject>& Object, const FString& Key)
+	{
+		TArray<FString> Strings;
+		if (const TArray<TSharedPtr<FJsonValue>>* Array = QIRNJson::GetArray(Object, Key))
+		{
+			for (const TSharedPtr<FJsonValue>& Element : *Array)
+			{
+				FString Text;
+				if (QIRNJson::ReadString(Element, Text))
+				{
+					Strings.Add(MoveTemp(Text));
+				}
+			}
+		}
+		return Strings;
+	}
+
+	TArray<TSharedPtr<FJsonValue>> MakeJsonStringArray(const TArray<FString>& Strings)
+	{
+		TArray<TSharedPtr<FJsonValue>> Array;
+		Array.Reserve(Strings.Num());
+		for (const FString& Text : Strings)
+		{
+			Array.Add(MakeShared<FJsonValueString>(Text));
+		}
+		return Array;
+	}
+}
