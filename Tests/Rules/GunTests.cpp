@@ -99,6 +99,11 @@ namespace
 		{"NumbersOutOfRangeCountAsMissing", TEXT("hugemag"), {}, {}, "hugemag", {}, 10, 1.5f, 2.0f, 20.0f, 0.04f, 1.0f, 55.0f, 0.25f, 0.01f, false, 1, 0.1f},
 	};
 
+	void PrintTo(const FGunCase& Case, std::ostream* Out)
+	{
+		*Out << Case.Name;
+	}
+
 	class GunResolveTest : public FRulesFileTest, public ::testing::WithParamInterface<FGunCase>
 	{
 	};

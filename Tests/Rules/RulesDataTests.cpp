@@ -100,6 +100,11 @@ namespace
 			"lethals": {"frag": 1}, "tacticals": {"stun": [2]}, "melee": [], "markers": 5})"},
 	};
 
+	void PrintTo(const FBrokenFile& File, std::ostream* Out)
+	{
+		*Out << File.Name;
+	}
+
 	class BrokenRulesTest : public FRulesFileTest, public ::testing::WithParamInterface<FBrokenFile>
 	{
 	};
