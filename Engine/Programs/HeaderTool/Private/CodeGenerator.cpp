@@ -685,8 +685,8 @@ std::string FCodeGenerator::FunctionBuild(const FClassInfo& Class, const FFuncti
 
 	const std::string Parms = ParmsName(Class, Function);
 	const std::string Size = HasParms(Function) ? "sizeof(" + Parms + "), alignof(" + Parms + ")" : "0, 1";
-	std::string Out = "\t\t{\n\t\t\tUFunction* Function = UECodeGen_Private::AddFunction(Class, " + Literal(Function.Name) + ", " +
-					  JoinFlags(Flags, "FUNC_None") + ", " + Size + ", " + MetaList(Meta) + ");\n";
+	std::string Out = std::string("\t\t{\n\t\t\t") + (HasParms(Function) ? "UFunction* Function = " : "") + "UECodeGen_Private::AddFunction(Class, " +
+					  Literal(Function.Name) + ", " + JoinFlags(Flags, "FUNC_None") + ", " + Size + ", " + MetaList(Meta) + ");\n";
 	for (const FParamInfo& Param : Function.Params)
 	{
 		Out += "\t\t\tUECodeGen_Private::AddProperty<decltype(" + Parms + "::" + Param.Name + ")>(Function, " + Literal(Param.Name) + ", offsetof(" +
