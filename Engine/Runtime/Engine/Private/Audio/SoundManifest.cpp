@@ -1,0 +1,91 @@
+#include "Audio/SoundManifest.h"
+
+#include "Dom/JsonObject.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "Sound/SoundWave.h"
+#include "UObject/AssetRegistry.h"
+
+namespace
+{
+	bool IsPlainName(const FString& Name)
+	{
+		if (Name.IsEmpty() || Name.Len() > 128)
+		{
+			return false;
+		}
+		for (int32 Index = 0; Index < Name.Len(); ++Index)
+		{
+			const TCHAR C = Name[Index];
+			if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_'))
+			{
+				return false;
+			}
+		}
+		return true;
+	}
+
+	// Folder names as plain names separated by '/'.
+	bool IsPlainFolder(const FString& Folder)
+	{
+		TArray<FString> Parts;
+		Folder.ParseIntoArray(Parts, TEXT("/"), false);
+		for (const FString& Part : Parts)
+		{
+			if (!IsPlainName(Part))
+			{
+				return false;
+			}
+		}
+		return Parts.Num() > 0;
+	}
+}
+
+int32 FSoundManifest::RegisterFolder(const FString& ContentFolder)
+{
+	if (!IsPlainFolder(ContentFolder))
+	{
+		return 0;
+	}
+	FString Text;
+	if (!FFileHelper::LoadFileToString(Text, *(FPaths::ProjectContentDir() / ContentFolder / TEXT("sounds.json"))))
+	{
+		return 0;
+	}
+	TSharedPtr<FJsonObject> Manifest;
+	const TArray<TSharedPtr<FJsonValue>>* Sounds = nullptr;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Manifest) || !Manifest.IsValid() ||
+		!Manifest->TryGetArrayField(TEXT("sounds"), Sounds))
+	{
+		return 0;
+	}
+	int32 Registered = 0;
+	for (const TSharedPtr<FJsonValue>& Value : *Sounds)
+	{
+		FString Name;
+		if (Value.IsValid() && Value->TryGetString(Name) && IsPlainName(Name))
+		{
+			FAssetRegistry::Register(FString::Printf(TEXT("/Game/%s/%s.%s"), *ContentFolder, *Name, *Name), USoundWave::StaticClass());
+			++Registered;
+		}
+	}
+	return Registered;
+}
+
+int32 FSoundManifest::RegisterConfiguredFolders()
+{
+	TArray<FString> Folders;
+	if (GConfig)
+	{
+		GConfig->GetArray(TEXT("Audio"), TEXT("SoundFolders"), Folders, GEngineIni);
+	}
+	int32 Registered = 0;
+	for (const FString& Folder : Folders)
+	{
+		Registered += RegisterFolder(Folder);
+	}
+	return Registered;
+}

@@ -1,0 +1,7 @@
+#include "Sound/SoundWave.h"
+
+USoundWave::USoundWave(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+	, bLooping(false)
+{
+}
