@@ -510,18 +510,21 @@ std::string FCodeGenerator::EnumSource(const FEnumInfo& Enum) const
 	return Out;
 }
 
-std::string FCodeGenerator::PropertyLine(const FPropertyInfo& Property, const std::string& OwnerCpp, const std::string& OwnerVar, bool bInClass) const
+std::string FCodeGenerator::PropertyLine(const FPropertyInfo& Property, const std::string& OwnerCpp, const std::string& OwnerVar) const
 {
 	std::vector<std::pair<std::string, std::string>> Meta;
 	AddMeta(Meta, Property.Specifiers);
-	const std::string Flags = PropertyFlags(Property.Specifiers);
+	const char* Access = Property.Access == "private" ? " | CPF_NativeAccessSpecifierPrivate"
+						 : Property.Access == "protected" ? " | CPF_NativeAccessSpecifierProtected"
+														 : " | CPF_NativeAccessSpecifierPublic";
+	std::string Flags = PropertyFlags(Property.Specifiers);
+	Flags = (Flags == "CPF_None" ? std::string(Access + 3) : Flags + Access);
 	if (Property.bBitfield)
 	{
 		return "\t\tUECodeGen_Private::AddBitfieldBoolProperty(" + OwnerVar + ", " + Literal(Property.Name) + ", " + Flags + ", sizeof(" + OwnerCpp +
 			   "), sizeof(" + Property.Type.Name + "), [](void* Object) { static_cast<" + OwnerCpp + "*>(Object)->" + Property.Name + " = 1; }, " +
 			   MetaList(Meta) + ");\n";
 	}
-	(void)bInClass;
 	return "\t\tUECodeGen_Private::AddProperty<decltype(" + OwnerCpp + "::" + Property.Name + ")>(" + OwnerVar + ", " + Literal(Property.Name) +
 		   ", offsetof(" + OwnerCpp + ", " + Property.Name + "), " + Flags + ", " + ClassList(Property.Type) + ", " + MetaList(Meta) + ");\n";
 }
@@ -532,7 +535,7 @@ std::string FCodeGenerator::StructSource(const FStructInfo& Struct) const
 	std::string Out = "struct Z_Construct_UScriptStruct_" + Name + "_Statics\n{\n\tstatic void Build(UScriptStruct* Struct)\n\t{\n";
 	for (const FPropertyInfo& Property : Struct.Properties)
 	{
-		Out += PropertyLine(Property, Name, "Struct", false);
+		Out += PropertyLine(Property, Name, "Struct");
 	}
 	Out += "\t}\n};\n\n";
 	std::vector<std::pair<std::string, std::string>> Meta;
@@ -697,7 +700,6 @@ std::string FCodeGenerator::FunctionBuild(const FClassInfo& Class, const FFuncti
 		Out += "\t\t\tUECodeGen_Private::AddProperty<decltype(" + Parms + "::ReturnValue)>(Function, TEXT(\"ReturnValue\"), offsetof(" + Parms +
 			   ", ReturnValue), CPF_Parm | CPF_OutParm | CPF_ReturnParm, " + ClassList(Function.Return) + ", {});\n";
 	}
-	(void)Class;
 	return Out + "\t\t}\n";
 }
 
@@ -733,7 +735,7 @@ std::string FCodeGenerator::ClassSource(const FClassInfo& Class) const
 	Out += "struct Z_Construct_UClass_" + Name + "_Statics\n{\n\tstatic void Build(UClass* Class)\n\t{\n";
 	for (const FPropertyInfo& Property : Class.Properties)
 	{
-		Out += PropertyLine(Property, Name, "Class", true);
+		Out += PropertyLine(Property, Name, "Class");
 	}
 	for (const FFunctionInfo& Function : Class.Functions)
 	{

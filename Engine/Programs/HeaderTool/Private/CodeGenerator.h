@@ -21,7 +21,7 @@ private:
 	std::string EnumSource(const FEnumInfo& Enum) const;
 	std::string StructSource(const FStructInfo& Struct) const;
 	std::string ClassSource(const FClassInfo& Class) const;
-	std::string PropertyLine(const FPropertyInfo& Property, const std::string& OwnerCpp, const std::string& OwnerVar, bool bInClass) const;
+	std::string PropertyLine(const FPropertyInfo& Property, const std::string& OwnerCpp, const std::string& OwnerVar) const;
 	std::string FunctionBuild(const FClassInfo& Class, const FFunctionInfo& Function) const;
 	std::string Thunk(const FClassInfo& Class, const FFunctionInfo& Function) const;
 	std::string RemoteStub(const FClassInfo& Class, const FFunctionInfo& Function) const;

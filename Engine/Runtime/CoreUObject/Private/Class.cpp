@@ -100,6 +100,14 @@ UClass* UFunction::StaticClass() { return Intrinsics().Function; }
 UClass* UEnum::StaticClass() { return Intrinsics().Enum; }
 UClass* UPackage::StaticClass() { return Intrinsics().Package; }
 
+void UField::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UField(); }
+void UStruct::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UStruct(); }
+void UClass::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UClass(); }
+void UScriptStruct::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UScriptStruct(); }
+void UFunction::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UFunction(); }
+void UEnum::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UEnum(); }
+void UPackage::__DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) UPackage(); }
+
 UClass* Z_Construct_UClass_UObject_NoRegister() { return UObject::StaticClass(); }
 UClass* Z_Construct_UClass_UField_NoRegister() { return UField::StaticClass(); }
 UClass* Z_Construct_UClass_UStruct_NoRegister() { return UStruct::StaticClass(); }

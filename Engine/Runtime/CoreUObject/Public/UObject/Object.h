@@ -93,3 +93,4 @@ public:
 bool IsValid(const UObject* Test);
 
 #include "UObject/UObjectGlobals.h"
+#include "UObject/Package.h"

@@ -161,6 +161,6 @@ public: \
 	using ThisClass = TClass; \
 	static UClass* StaticClass(); \
 	static const TCHAR* StaticPackage() { return TEXT("/Script/CoreUObject"); } \
-	static void __DefaultConstructor(const FObjectInitializer& X) { new (X.GetObj()) TClass(); } \
+	static void __DefaultConstructor(const FObjectInitializer& X); \
 	TClass(TClass&&) = delete; \
 	TClass(const TClass&) = delete;
