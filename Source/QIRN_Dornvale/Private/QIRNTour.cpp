@@ -1,0 +1,11 @@
+#include "QIRNTour.h"
+
+namespace QIRNTour
+{
+	bool bActive = false;
+
+	bool IsActive()
+	{
+		return bActive;
+	}
+}
