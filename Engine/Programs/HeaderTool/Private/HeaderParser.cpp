@@ -121,6 +121,7 @@ bool FHeaderParser::Parse(FHeaderInfo& Out)
 
 bool FHeaderParser::ParseSpecifierList(std::vector<FSpecifier>& Out, const char* Macro)
 {
+	const int MacroLine = CurLine();
 	++Pos;
 	if (!Expect("(", (std::string("after ") + Macro).c_str()))
 	{
@@ -130,7 +131,7 @@ bool FHeaderParser::ParseSpecifierList(std::vector<FSpecifier>& Out, const char*
 	{
 		if (AtEnd())
 		{
-			return Fail(CurLine(), std::string("unterminated ") + Macro + "(...)");
+			return Fail(MacroLine, std::string("unterminated ") + Macro + "(...)");
 		}
 		FSpecifier Spec;
 		if (!ParseSpecifier(Spec))
@@ -138,6 +139,10 @@ bool FHeaderParser::ParseSpecifierList(std::vector<FSpecifier>& Out, const char*
 			return false;
 		}
 		Out.push_back(Spec);
+		if (AtEnd())
+		{
+			return Fail(MacroLine, std::string("unterminated ") + Macro + "(...)");
+		}
 		if (Cur().Is(","))
 		{
 			++Pos;
@@ -535,7 +540,7 @@ bool FHeaderParser::ParseClass(FHeaderInfo& Out)
 	}
 	if (!Cur().Is(":"))
 	{
-		return Fail(CurLine(), "reflected class '" + Class.CppName + "' must derive from a UObject class");
+		return Fail(NameLine, "reflected class '" + Class.CppName + "' must derive from a UObject class");
 	}
 	++Pos;
 	bool bFirst = true;

@@ -1,0 +1,8 @@
+#pragma once
+#include "ClassWithoutSuper.generated.h"
+
+UCLASS()
+class UAlone
+{
+	GENERATED_BODY()
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "MissingGeneratedBody.generated.h"
+
+UCLASS()
+class UNoBody : public UObject
+{
+public:
+	int32 Value = 0;
+};

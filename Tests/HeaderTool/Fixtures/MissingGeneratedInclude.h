@@ -1,0 +1,8 @@
+#pragma once
+#include "CoreMinimal.h"
+
+UCLASS()
+class UForgotten : public UObject
+{
+	GENERATED_BODY()
+};

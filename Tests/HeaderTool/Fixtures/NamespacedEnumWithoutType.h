@@ -1,0 +1,12 @@
+#pragma once
+#include "NamespacedEnumWithoutType.generated.h"
+
+UENUM()
+namespace ECommit
+{
+enum Type
+{
+	Default,
+	OnEnter
+};
+}

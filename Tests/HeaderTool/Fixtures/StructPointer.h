@@ -1,0 +1,11 @@
+#pragma once
+#include "StructPointer.generated.h"
+
+UCLASS()
+class UPointing : public UObject
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	FVector* Where = nullptr;
+};

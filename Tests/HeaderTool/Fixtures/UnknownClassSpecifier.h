@@ -1,0 +1,8 @@
+#pragma once
+#include "UnknownClassSpecifier.generated.h"
+
+UCLASS(Abstract, Bogus)
+class UOdd : public UObject
+{
+	GENERATED_BODY()
+};

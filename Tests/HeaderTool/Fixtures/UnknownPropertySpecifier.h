@@ -1,0 +1,12 @@
+#pragma once
+#include "UnknownPropertySpecifier.generated.h"
+
+UCLASS()
+class USaver : public UObject
+{
+	GENERATED_BODY()
+
+	UPROPERTY(EditAnywhere,
+		SaveGame)
+	int32 Kept = 0;
+};
