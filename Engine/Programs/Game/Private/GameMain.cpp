@@ -1,0 +1,124 @@
+// The headless game: QIRN_Dornvale [Map[?Options]] [-Frames=N] [-Seconds=S] [-Unpaced]
+//
+// Runs frames of a fixed 1/60 s step, paced to real time unless -Unpaced, until -Frames frames
+// have run, -Seconds of real time have passed or the game asks to quit. The command line is
+// never printed: it may hold a password.
+
+#include "CoreMinimal.h"
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "EngineLoop.h"
+#include "HAL/PlatformMisc.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr float FrameStep = 1.0f / 60.0f;
+
+// The project folder: QIRN_PROJECT_DIR, else the nearest folder above the executable that holds
+// Content/ and Config/.
+FString FindProjectDir()
+{
+	const FString FromEnvironment = FPlatformMisc::GetEnvironmentVariable(TEXT("QIRN_PROJECT_DIR"));
+	if (!FromEnvironment.IsEmpty())
+	{
+		return FromEnvironment;
+	}
+	FString Dir = FPlatformProcess::BaseDir();
+	FPaths::NormalizeDirectoryName(Dir);
+	while (!Dir.IsEmpty())
+	{
+		if (FPaths::DirectoryExists(FPaths::Combine(Dir, TEXT("Content"))) && FPaths::DirectoryExists(FPaths::Combine(Dir, TEXT("Config"))))
+		{
+			return Dir;
+		}
+		const FString Parent = FPaths::GetPath(Dir);
+		if (Parent == Dir)
+		{
+			break;
+		}
+		Dir = Parent;
+	}
+	return FString();
+}
+
+// The first argument that is not an option: a map, possibly with travel options.
+FString MapArgument(int ArgC, char** ArgV)
+{
+	for (int Index = 1; Index < ArgC; ++Index)
+	{
+		if (ArgV[Index][0] != '-' && ArgV[Index][0] != '\0')
+		{
+			return FString(UTF8_TO_TCHAR(ArgV[Index]));
+		}
+	}
+	return FString();
+}
+}
+
+int main(int ArgC, char** ArgV)
+{
+	FCommandLine::Set(*FCommandLine::BuildFromArgV(nullptr, ArgC, ArgV, nullptr));
+	const TCHAR* CommandLine = FCommandLine::Get();
+	FPaths::SetProjectDir(FindProjectDir());
+	FConfigCacheIni::InitializeConfigSystem();
+
+	int32 MaxFrames = 0;
+	double MaxSeconds = 0.0;
+	FParse::Value(CommandLine, TEXT("Frames="), MaxFrames);
+	FParse::Value(CommandLine, TEXT("Seconds="), MaxSeconds);
+	const bool bUnpaced = FParse::Param(CommandLine, TEXT("Unpaced"));
+
+	FEngineLoop EngineLoop;
+	const FString RequestedMap = MapArgument(ArgC, ArgV);
+	const bool bOpened = EngineLoop.Init(RequestedMap);
+	const UWorld* World = GEngine ? GEngine->GetCurrentPlayWorld() : nullptr;
+	if (!bOpened || !World)
+	{
+		std::printf("QIRN_Dornvale: no map could be opened\n");
+		EngineLoop.Exit();
+		return 1;
+	}
+	std::printf("QIRN_Dornvale: map %s\n", TCHAR_TO_UTF8(*World->GetMapName()));
+	std::fflush(stdout);
+
+	const double Start = FPlatformTime::Seconds();
+	double NextFrame = Start;
+	while (!IsEngineExitRequested())
+	{
+		if (MaxFrames > 0 && EngineLoop.GetFrameCount() >= MaxFrames)
+		{
+			break;
+		}
+		if (MaxSeconds > 0.0 && FPlatformTime::Seconds() - Start >= MaxSeconds)
+		{
+			break;
+		}
+		EngineLoop.Tick(FrameStep);
+		if (!bUnpaced)
+		{
+			NextFrame += FrameStep;
+			const double Wait = NextFrame - FPlatformTime::Seconds();
+			if (Wait > 0.0)
+			{
+				FPlatformProcess::Sleep(static_cast<float>(Wait));
+			}
+			else
+			{
+				// Behind: start the next frame now rather than racing to catch up.
+				NextFrame = FPlatformTime::Seconds();
+			}
+		}
+	}
+	const int64 Frames = EngineLoop.GetFrameCount();
+	EngineLoop.Exit();
+	std::printf("QIRN_Dornvale: %lld frames\n", static_cast<long long>(Frames));
+	return 0;
+}

@@ -1,0 +1,3 @@
+#include "Camera/CameraComponent.h"
+
+UCameraComponent::UCameraComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) { bAutoActivate = true; }

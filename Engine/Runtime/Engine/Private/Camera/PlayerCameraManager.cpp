@@ -1,0 +1,68 @@
+#include "Camera/PlayerCameraManager.h"
+#include "Camera/CameraComponent.h"
+#include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerController.h"
+
+APlayerCameraManager::APlayerCameraManager(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) { bHidden = true; }
+
+const UCameraComponent* APlayerCameraManager::FindViewCamera() const
+{
+	const APawn* Pawn = PCOwner ? PCOwner->GetPawn() : nullptr;
+	if (!Pawn)
+	{
+		return nullptr;
+	}
+	TArray<UCameraComponent*> Cameras;
+	Pawn->GetComponents(Cameras);
+	for (const UCameraComponent* Camera : Cameras)
+	{
+		if (Camera->IsActive())
+		{
+			return Camera;
+		}
+	}
+	return nullptr;
+}
+
+void APlayerCameraManager::GetCameraViewPoint(FVector& OutCamLoc, FRotator& OutCamRot) const
+{
+	const APawn* Pawn = PCOwner ? PCOwner->GetPawn() : nullptr;
+	const FRotator Control = PCOwner ? PCOwner->GetControlRotation() : GetActorRotation();
+	if (const UCameraComponent* Camera = FindViewCamera())
+	{
+		OutCamLoc = Camera->GetComponentLocation();
+		OutCamRot = Camera->bUsePawnControlRotation ? Control : Camera->GetComponentRotation();
+	}
+	else if (Pawn)
+	{
+		Pawn->GetActorEyesViewPoint(OutCamLoc, OutCamRot);
+		OutCamRot = Control;
+	}
+	else
+	{
+		OutCamLoc = PCOwner ? PCOwner->GetActorLocation() : GetActorLocation();
+		OutCamRot = Control;
+	}
+}
+
+FVector APlayerCameraManager::GetCameraLocation() const
+{
+	FVector Location;
+	FRotator Rotation;
+	GetCameraViewPoint(Location, Rotation);
+	return Location;
+}
+
+FRotator APlayerCameraManager::GetCameraRotation() const
+{
+	FVector Location;
+	FRotator Rotation;
+	GetCameraViewPoint(Location, Rotation);
+	return Rotation;
+}
+
+float APlayerCameraManager::GetFOVAngle() const
+{
+	const UCameraComponent* Camera = FindViewCamera();
+	return Camera ? Camera->FieldOfView : DefaultFOV;
+}

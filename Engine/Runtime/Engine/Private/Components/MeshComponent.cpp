@@ -1,0 +1,3 @@
+#include "Components/MeshComponent.h"
+
+UMeshComponent::UMeshComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,7 @@
+#include "Engine/HitResult.h"
+#include "Components/PrimitiveComponent.h"
+#include "GameFramework/Actor.h"
+
+AActor* FHitResult::GetActor() const { return HitActor.Get(); }
+
+UPrimitiveComponent* FHitResult::GetComponent() const { return Component.Get(); }

@@ -1,0 +1,3 @@
+#include "Engine/Texture.h"
+
+UTexture::UTexture(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

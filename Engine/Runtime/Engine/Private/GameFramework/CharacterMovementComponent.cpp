@@ -1,0 +1,177 @@
+#include "GameFramework/CharacterMovementComponent.h"
+#include "Components/CapsuleComponent.h"
+#include "Engine/World.h"
+#include "GameFramework/Character.h"
+
+namespace
+{
+// How far below the capsule a floor still counts as stood on.
+constexpr double FloorDistance = 2.4;
+}
+
+UCharacterMovementComponent::UCharacterMovementComponent(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer), bOrientRotationToMovement(false), bWantsToCrouch(false), bCanWalkOffLedges(true)
+{
+	PrimaryComponentTick.TickGroup = TG_PrePhysics;
+}
+
+ACharacter* UCharacterMovementComponent::GetCharacterOwner() const { return Cast<ACharacter>(GetOwner()); }
+
+void UCharacterMovementComponent::SetMovementMode(EMovementMode NewMovementMode) { MovementMode = NewMovementMode; }
+
+bool UCharacterMovementComponent::IsCrouching() const
+{
+	const ACharacter* Character = GetCharacterOwner();
+	return Character && Character->bIsCrouched;
+}
+
+float UCharacterMovementComponent::GetMaxSpeed() const
+{
+	switch (MovementMode)
+	{
+	case MOVE_Walking:
+	case MOVE_NavWalking:
+		return IsCrouching() ? MaxWalkSpeedCrouched : MaxWalkSpeed;
+	case MOVE_Falling:
+		return MaxWalkSpeed;
+	default:
+		return 0.0f;
+	}
+}
+
+bool UCharacterMovementComponent::DoJump(bool bReplayingMoves)
+{
+	if (!IsMovingOnGround())
+	{
+		return false;
+	}
+	Velocity.Z = JumpZVelocity;
+	SetMovementMode(MOVE_Falling);
+	return true;
+}
+
+bool UCharacterMovementComponent::FindFloor(FHitResult& OutHit) const
+{
+	const ACharacter* Character = GetCharacterOwner();
+	const UCapsuleComponent* Capsule = Character ? Character->GetCapsuleComponent() : nullptr;
+	const UWorld* World = GetWorld();
+	if (!Capsule || !World)
+	{
+		return false;
+	}
+	const FVector Center = Capsule->GetComponentLocation();
+	const double Radius = Capsule->GetScaledCapsuleRadius();
+	const double HalfHeight = Capsule->GetScaledCapsuleHalfHeight();
+	// A sphere of the capsule's radius from its centre down to just below its feet.
+	const FVector Start = Center;
+	const FVector End = Center - FVector(0.0, 0.0, HalfHeight - Radius + FloorDistance);
+	FCollisionQueryParams Params(FName(TEXT("CharacterFloor")), false, Character);
+	return World->SweepSingleByChannel(OutHit, Start, End, FQuat::Identity, ECC_Pawn, FCollisionShape::MakeSphere(static_cast<float>(Radius) - 1.0f), Params) &&
+		   OutHit.ImpactNormal.Z > 0.7;
+}
+
+void UCharacterMovementComponent::MoveCapsule(const FVector& Delta)
+{
+	ACharacter* Character = GetCharacterOwner();
+	const UCapsuleComponent* Capsule = Character ? Character->GetCapsuleComponent() : nullptr;
+	const UWorld* World = GetWorld();
+	if (!Capsule || !World || Delta.IsNearlyZero())
+	{
+		return;
+	}
+	FVector Remaining = Delta;
+	FCollisionQueryParams Params(FName(TEXT("CharacterMove")), false, Character);
+	// At most two slides along what the capsule runs into.
+	for (int32 Iteration = 0; Iteration < 3 && !Remaining.IsNearlyZero(); ++Iteration)
+	{
+		const FVector Start = Character->GetActorLocation();
+		FHitResult Hit;
+		const FCollisionShape Shape = FCollisionShape::MakeSphere(Capsule->GetScaledCapsuleRadius() - 1.0f);
+		if (!World->SweepSingleByChannel(Hit, Start, Start + Remaining, FQuat::Identity, ECC_Pawn, Shape, Params) || Hit.bStartPenetrating)
+		{
+			Character->SetActorLocation(Start + Remaining);
+			return;
+		}
+		Character->SetActorLocation(Hit.Location + Hit.Normal * 0.1);
+		Remaining = Remaining * (1.0 - Hit.Time);
+		Remaining -= Hit.Normal * (Remaining | Hit.Normal);
+		if (Hit.Normal.Z > 0.0)
+		{
+			Velocity -= Hit.Normal * FMath::Min(0.0, Velocity | Hit.Normal);
+		}
+		else
+		{
+			Velocity -= Hit.Normal * (Velocity | Hit.Normal);
+		}
+	}
+}
+
+void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction)
+{
+	Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+	ACharacter* Character = GetCharacterOwner();
+	if (!Character || MovementMode == MOVE_None || DeltaTime <= 0.0f)
+	{
+		if (Character)
+		{
+			Character->ConsumeMovementInputVector();
+		}
+		return;
+	}
+	FVector Input = Character->ConsumeMovementInputVector();
+	Input.Z = 0.0;
+	Input = Input.GetClampedToMaxSize(1.0);
+
+	if (Character->bPressedJump && Character->CanJump())
+	{
+		DoJump(false);
+	}
+
+	if (IsMovingOnGround())
+	{
+		const FVector Horizontal = Input * GetMaxSpeed();
+		Velocity = FVector(Horizontal.X, Horizontal.Y, 0.0);
+	}
+	else if (MovementMode == MOVE_Falling)
+	{
+		const FVector Wanted = Input * GetMaxSpeed();
+		Velocity.X += (Wanted.X - Velocity.X) * FMath::Clamp(AirControl * DeltaTime * 10.0f, 0.0f, 1.0f);
+		Velocity.Y += (Wanted.Y - Velocity.Y) * FMath::Clamp(AirControl * DeltaTime * 10.0f, 0.0f, 1.0f);
+		Velocity.Z += GetGravityZ() * DeltaTime;
+	}
+	else if (MovementMode == MOVE_Flying)
+	{
+		Velocity = Input * MaxWalkSpeed;
+	}
+
+	MoveCapsule(Velocity * DeltaTime);
+
+	if (MovementMode == MOVE_Flying)
+	{
+		return;
+	}
+	FHitResult Floor;
+	const bool bOnFloor = Velocity.Z <= 0.0 && FindFloor(Floor);
+	if (bOnFloor)
+	{
+		const UCapsuleComponent* Capsule = Character->GetCapsuleComponent();
+		// Stand on the floor.
+		const FVector Location = Character->GetActorLocation();
+		const double FeetToCenter = Capsule->GetScaledCapsuleHalfHeight();
+		const double StandZ = Floor.ImpactPoint.Z + FeetToCenter;
+		if (Location.Z < StandZ + FloorDistance)
+		{
+			Character->SetActorLocation(FVector(Location.X, Location.Y, FMath::Max(Location.Z, StandZ)));
+		}
+		if (MovementMode == MOVE_Falling)
+		{
+			SetMovementMode(MOVE_Walking);
+			Velocity.Z = 0.0;
+			Character->Landed(Floor);
+		}
+	}
+	else if (IsMovingOnGround())
+	{
+		SetMovementMode(MOVE_Falling);
+	}
+}

@@ -1,0 +1,3 @@
+#include "GameFramework/DamageType.h"
+
+UDamageType::UDamageType(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), bCausedByWorld(false) {}

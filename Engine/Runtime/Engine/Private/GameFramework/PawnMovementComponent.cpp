@@ -1,0 +1,6 @@
+#include "GameFramework/PawnMovementComponent.h"
+#include "GameFramework/Pawn.h"
+
+UPawnMovementComponent::UPawnMovementComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+
+APawn* UPawnMovementComponent::GetPawnOwner() const { return Cast<APawn>(GetOwner()); }

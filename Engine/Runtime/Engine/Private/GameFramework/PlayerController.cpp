@@ -1,0 +1,144 @@
+#include "GameFramework/PlayerController.h"
+#include "Camera/PlayerCameraManager.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/World.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/HUD.h"
+#include "GameFramework/Pawn.h"
+
+APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), bShowMouseCursor(false)
+{
+	PrimaryActorTick.bTickEvenWhenPaused = true;
+}
+
+void APlayerController::PostInitializeComponents()
+{
+	Super::PostInitializeComponents();
+	if (GetNetMode() != NM_Client)
+	{
+		InitPlayerState();
+	}
+	if (UWorld* World = GetWorld())
+	{
+		FActorSpawnParameters Params;
+		Params.Owner = this;
+		Params.ObjectFlags = RF_Transient;
+		PlayerCameraManager = World->SpawnActor<APlayerCameraManager>(Params);
+		if (PlayerCameraManager)
+		{
+			PlayerCameraManager->PCOwner = this;
+		}
+	}
+}
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData) { CurrentInputModeDebugString = InData.GetDebugDisplayName(); }
+
+void APlayerController::SetPlayer(UPlayer* InPlayer)
+{
+	Player = InPlayer;
+	if (InPlayer)
+	{
+		InPlayer->PlayerController = this;
+	}
+}
+
+ULocalPlayer* APlayerController::GetLocalPlayer() const { return Cast<ULocalPlayer>(Player); }
+
+void APlayerController::ClientSetHUD(TSubclassOf<AHUD> NewHUDClass)
+{
+	UWorld* World = GetWorld();
+	if (!World)
+	{
+		return;
+	}
+	if (MyHUD)
+	{
+		MyHUD->Destroy();
+		MyHUD = nullptr;
+	}
+	FActorSpawnParameters Params;
+	Params.Owner = this;
+	Params.Instigator = GetInstigator();
+	Params.ObjectFlags = RF_Transient;
+	MyHUD = Cast<AHUD>(World->SpawnActor(NewHUDClass.Get() ? NewHUDClass.Get() : AHUD::StaticClass(), nullptr, nullptr, Params));
+	if (MyHUD)
+	{
+		MyHUD->PlayerOwner = this;
+	}
+}
+
+void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->GetCameraViewPoint(OutLocation, OutRotation);
+		return;
+	}
+	Super::GetPlayerViewPoint(OutLocation, OutRotation);
+}
+
+void APlayerController::ClientSetRotation(FRotator NewRotation, bool bResetCamera) { SetControlRotation(NewRotation); }
+
+void APlayerController::AddYawInput(float Val) { ControlRotation.Yaw = FRotator::NormalizeAxis(ControlRotation.Yaw + Val); }
+
+void APlayerController::AddPitchInput(float Val)
+{
+	const float Min = PlayerCameraManager ? PlayerCameraManager->ViewPitchMin : -89.9f;
+	const float Max = PlayerCameraManager ? PlayerCameraManager->ViewPitchMax : 89.9f;
+	ControlRotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(ControlRotation.Pitch + Val), static_cast<double>(Min), static_cast<double>(Max));
+}
+
+void APlayerController::AddRollInput(float Val) { ControlRotation.Roll = FRotator::NormalizeAxis(ControlRotation.Roll + Val); }
+
+bool APlayerController::SetPause(bool bPause)
+{
+	UWorld* World = GetWorld();
+	AGameModeBase* GameMode = World ? World->GetAuthGameMode() : nullptr;
+	if (!GameMode)
+	{
+		return false;
+	}
+	return bPause ? GameMode->SetPause(this) : GameMode->ClearPause();
+}
+
+bool APlayerController::IsPaused() const
+{
+	const UWorld* World = GetWorld();
+	return World && World->IsPaused();
+}
+
+bool APlayerController::IsLocalController() const
+{
+	switch (GetNetMode())
+	{
+	case NM_DedicatedServer:
+		return false;
+	case NM_Client:
+	case NM_Standalone:
+		return true;
+	default:
+		return Cast<ULocalPlayer>(Player) != nullptr;
+	}
+}
+
+void APlayerController::EndPlay(const EEndPlayReason::Type EndPlayReason)
+{
+	if (Player && Player->PlayerController == this)
+	{
+		Player->PlayerController = nullptr;
+	}
+	Super::EndPlay(EndPlayReason);
+}
+
+void APlayerController::Destroyed()
+{
+	if (MyHUD)
+	{
+		MyHUD->Destroy();
+	}
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->Destroy();
+	}
+	Super::Destroyed();
+}

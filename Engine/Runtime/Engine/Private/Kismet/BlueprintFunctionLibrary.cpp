@@ -1,0 +1,3 @@
+#include "Kismet/BlueprintFunctionLibrary.h"
+
+UBlueprintFunctionLibrary::UBlueprintFunctionLibrary(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

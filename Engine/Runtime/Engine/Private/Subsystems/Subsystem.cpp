@@ -1,0 +1,3 @@
+#include "Subsystems/Subsystem.h"
+
+USubsystem::USubsystem(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

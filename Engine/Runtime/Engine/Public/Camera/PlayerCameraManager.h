@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameFramework/Actor.h"
+#include "PlayerCameraManager.generated.h"
+
+class APlayerController;
+
+// A player's camera: the view of its controller's pawn, read when asked: an active camera
+// component of the pawn (with the control rotation when the camera uses it), else the pawn's eyes
+// with the control rotation.
+UCLASS()
+class APlayerCameraManager : public AActor
+{
+	GENERATED_BODY()
+
+public:
+	APlayerCameraManager(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	UPROPERTY()
+	TObjectPtr<APlayerController> PCOwner;
+
+	UPROPERTY()
+	float DefaultFOV = 90.0f;
+	UPROPERTY()
+	float ViewPitchMin = -89.9f;
+	UPROPERTY()
+	float ViewPitchMax = 89.9f;
+
+	FVector GetCameraLocation() const;
+	FRotator GetCameraRotation() const;
+	// The active camera's field of view, else DefaultFOV.
+	float GetFOVAngle() const;
+	void GetCameraViewPoint(FVector& OutCamLoc, FRotator& OutCamRot) const;
+
+private:
+	const class UCameraComponent* FindViewCamera() const;
+};

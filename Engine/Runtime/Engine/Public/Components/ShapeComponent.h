@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Components/PrimitiveComponent.h"
+#include "ShapeComponent.generated.h"
+
+// A primitive whose collision is a simple shape.
+UCLASS(Abstract)
+class UShapeComponent : public UPrimitiveComponent
+{
+	GENERATED_BODY()
+
+public:
+	UShapeComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+};

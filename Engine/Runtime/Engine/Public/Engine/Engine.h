@@ -1,0 +1,98 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "UObject/Object.h"
+#include "Engine/EngineBaseTypes.h"
+#include "Engine/EngineTypes.h"
+#include "Engine.generated.h"
+
+class UGameInstance;
+class UGameViewportClient;
+class UWorld;
+
+enum class EGetWorldErrorMode : uint8
+{
+	ReturnNull,
+	LogAndReturnNull,
+	Assert
+};
+
+// A world the engine runs, with its travel state.
+struct FWorldContext
+{
+	EWorldType::Type WorldType = EWorldType::None;
+	FName ContextHandle;
+	UGameInstance* OwningGameInstance = nullptr;
+	// The address of the map to open at the end of the frame, when travel is pending.
+	FString TravelURL;
+	// The address the current world was opened with.
+	FURL LastURL;
+
+	UWorld* World() const { return ThisCurrentWorld; }
+	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
+
+private:
+	friend class UEngine;
+	UWorld* ThisCurrentWorld = nullptr;
+};
+
+// The engine: its world contexts, the game instance, travel between maps and the frame's world tick.
+UCLASS()
+class UEngine : public UObject
+{
+	GENERATED_BODY()
+
+public:
+	UEngine(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	UPROPERTY()
+	TObjectPtr<UGameInstance> GameInstance;
+
+	UPROPERTY()
+	TObjectPtr<UGameViewportClient> GameViewport;
+
+	// Creates the game instance of the configured class (Init with its subsystems) and its local player.
+	virtual void Init();
+	// Ends the game: the game instance's Shutdown, then every world torn down.
+	virtual void PreExit();
+
+	const TArray<FWorldContext>& GetWorldContexts() const { return WorldContexts; }
+	FWorldContext& CreateNewWorldContext(EWorldType::Type WorldType);
+	void DestroyWorldContext(UWorld* InWorld);
+	FWorldContext* GetWorldContextFromWorld(const UWorld* InWorld);
+	FWorldContext* GetWorldContextFromGameInstance(const UGameInstance* InGameInstance);
+	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const;
+	UWorld* GetCurrentPlayWorld() const;
+
+	// Asks for the map of the URL ("L_QIRN_FPS?game=...") to be opened at the end of the frame.
+	void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL);
+	// Opens the URL's map in the context now. False (the world stays as it was) when the map is
+	// unknown or damaged.
+	bool LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Error);
+	// LoadMap, falling back to the default map when the URL's map cannot be opened.
+	bool Browse(FWorldContext& WorldContext, const FURL& URL, FString& Error);
+	// The game's default map (GameDefaultMap of the engine configuration), as a map name.
+	static FString GetDefaultMapName();
+
+	// Ticks the worlds, then the tickable objects (only those tickable when paused while the play
+	// world is paused).
+	virtual void Tick(float DeltaSeconds);
+	// The end of the frame: actors destroyed this frame are removed, then pending travel happens.
+	void FinishFrame();
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+private:
+	void TickWorldTravel(FWorldContext& Context);
+
+	TArray<FWorldContext> WorldContexts;
+	int32 NextContextHandle = 0;
+};
+
+extern UEngine* GEngine;
+
+// The engine loop ends after the frame in which exit was requested.
+void RequestEngineExit(const TCHAR* ReasonString);
+bool IsEngineExitRequested();
+// Lets a later run of the loop (tests) start again.
+void ResetEngineExitRequest();

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "GameFramework/Controller.h"
+#include "PlayerController.generated.h"
+
+class AHUD;
+class APlayerCameraManager;
+class SWidget;
+class ULocalPlayer;
+class UPlayer;
+
+enum class EMouseLockMode : uint8
+{
+	DoNotLock,
+	LockOnCapture,
+	LockAlways,
+	LockInFullscreen
+};
+
+// What input goes to: the game, the interface or both. Controllers record the last mode set.
+struct FInputModeDataBase
+{
+	virtual ~FInputModeDataBase() = default;
+	virtual const TCHAR* GetDebugDisplayName() const = 0;
+};
+
+struct FInputModeGameOnly : public FInputModeDataBase
+{
+	FInputModeGameOnly& SetConsumeCaptureMouseDown(bool InConsumeCaptureMouseDown)
+	{
+		bConsumeCaptureMouseDown = InConsumeCaptureMouseDown;
+		return *this;
+	}
+	const TCHAR* GetDebugDisplayName() const override { return TEXT("GameOnly"); }
+	bool bConsumeCaptureMouseDown = true;
+};
+
+struct FInputModeUIOnly : public FInputModeDataBase
+{
+	FInputModeUIOnly& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
+	{
+		WidgetToFocus = InWidgetToFocus;
+		return *this;
+	}
+	FInputModeUIOnly& SetLockMouseToViewportBehavior(EMouseLockMode InMouseLockMode)
+	{
+		MouseLockMode = InMouseLockMode;
+		return *this;
+	}
+	const TCHAR* GetDebugDisplayName() const override { return TEXT("UIOnly"); }
+	TSharedPtr<SWidget> WidgetToFocus;
+	EMouseLockMode MouseLockMode = EMouseLockMode::LockInFullscreen;
+};
+
+struct FInputModeGameAndUI : public FInputModeDataBase
+{
+	FInputModeGameAndUI& SetWidgetToFocus(TSharedPtr<SWidget> InWidgetToFocus)
+	{
+		WidgetToFocus = InWidgetToFocus;
+		return *this;
+	}
+	FInputModeGameAndUI& SetLockMouseToViewportBehavior(EMouseLockMode InMouseLockMode)
+	{
+		MouseLockMode = InMouseLockMode;
+		return *this;
+	}
+	FInputModeGameAndUI& SetHideCursorDuringCapture(bool InHideCursorDuringCapture)
+	{
+		bHideCursorDuringCapture = InHideCursorDuringCapture;
+		return *this;
+	}
+	const TCHAR* GetDebugDisplayName() const override { return TEXT("GameAndUI"); }
+	TSharedPtr<SWidget> WidgetToFocus;
+	EMouseLockMode MouseLockMode = EMouseLockMode::DoNotLock;
+	bool bHideCursorDuringCapture = true;
+};
+
+// The controller of a human player: its local player, view, HUD, cursor and input mode.
+UCLASS()
+class APlayerController : public AController
+{
+	GENERATED_BODY()
+
+public:
+	APlayerController(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	UPROPERTY()
+	uint8 bShowMouseCursor : 1;
+
+	UPROPERTY()
+	TObjectPtr<UPlayer> Player;
+
+	UPROPERTY()
+	TObjectPtr<AHUD> MyHUD;
+
+	UPROPERTY()
+	TObjectPtr<APlayerCameraManager> PlayerCameraManager;
+
+	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
+	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }
+
+	virtual void SetInputMode(const FInputModeDataBase& InData);
+	// "GameOnly", "UIOnly" or "GameAndUI" after SetInputMode; empty before.
+	const FString& GetCurrentInputModeDebugString() const { return CurrentInputModeDebugString; }
+
+	void SetPlayer(UPlayer* InPlayer);
+	ULocalPlayer* GetLocalPlayer() const;
+	AHUD* GetHUD() const { return MyHUD; }
+	template<class T>
+	T* GetHUD() const
+	{
+		return Cast<T>(MyHUD);
+	}
+	// Spawns the HUD of the class for this controller.
+	void ClientSetHUD(TSubclassOf<AHUD> NewHUDClass);
+
+	// The camera manager's view when there is one, else the controller's.
+	void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
+	virtual void ClientSetRotation(FRotator NewRotation, bool bResetCamera = false);
+	virtual void AddYawInput(float Val);
+	virtual void AddPitchInput(float Val);
+	virtual void AddRollInput(float Val);
+
+	// Pauses or unpauses through the game mode; false when it refuses.
+	virtual bool SetPause(bool bPause);
+	bool IsPaused() const;
+
+	bool IsLocalController() const override;
+
+	void PostInitializeComponents() override;
+
+protected:
+	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
+	void Destroyed() override;
+
+	FString CurrentInputModeDebugString;
+};
