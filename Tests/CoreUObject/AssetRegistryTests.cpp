@@ -42,6 +42,10 @@ TEST_F(AssetRegistry, RegisteredAssetsLoadOnceAndAreFoundByPath)
 	EXPECT_EQ(StaticLoadObject(UTestPart::StaticClass(), nullptr, TEXT("/Game/Audio/Boom.Boom")), Boom);
 	EXPECT_EQ(FAssetRegistry::GetLoadAttempts(TEXT("/Game/Audio/Boom.Boom")), 1) << "loaded objects are found, not loaded again";
 	EXPECT_EQ(LoadObject<UTestObject>(nullptr, TEXT("/Game/Audio/Boom.Boom")), nullptr) << "an asset of another class";
+	EXPECT_EQ(FAssetRegistry::GetLoadAttempts(TEXT("/Game/Audio/Boom.Boom")), 1);
+	TArray<UObject*> InPackage;
+	GetObjectsWithOuter(Boom->GetOutermost(), InPackage);
+	EXPECT_EQ(InPackage.Num(), 1) << "no second asset was made";
 }
 
 TEST_F(AssetRegistry, CollectedAssetsLoadAgainAndUnregisteredOnesNot)

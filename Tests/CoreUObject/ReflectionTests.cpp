@@ -5,6 +5,7 @@
 #include "TestPrinting.h"
 
 #include "Templates/Casts.h"
+#include "UObject/CodeGenHelpers.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
 
@@ -93,7 +94,7 @@ TEST(ReflectedProperty, DeclarationOrderOwnFirstThenSuper)
 {
 	const std::vector<FString> Own = {TEXT("bFlag"), TEXT("Byte"),	TEXT("Big"),	 TEXT("Ratio"),	  TEXT("Precise"), TEXT("Label"),
 									  TEXT("Tag"),	 TEXT("Caption"), TEXT("Move"),	 TEXT("Commit"),  TEXT("Kind"),	   TEXT("Watched"),
-									  TEXT("Where"), TEXT("Facing"),  TEXT("Tint"),	 TEXT("bPacked"), TEXT("bPackedToo")};
+									  TEXT("Where"), TEXT("Facing"),  TEXT("Tint"),	 TEXT("bPacked"), TEXT("bPackedToo"), TEXT("OnPinged")};
 	EXPECT_EQ(PropertyNames(UTestObject::StaticClass(), EFieldIteratorFlags::ExcludeSuper), Own);
 	std::vector<FString> All = Own;
 	for (const TCHAR* Name : {TEXT("Part"), TEXT("Score"), TEXT("Held"), TEXT("Cache"), TEXT("Record")})
@@ -140,6 +141,7 @@ TEST(ReflectedProperty, KindsAndFlagsFollowTheDeclarations)
 		{TEXT("Watched"), FWeakObjectProperty::StaticClass(), CPF_None},
 		{TEXT("Where"), FStructProperty::StaticClass(), CPF_None},
 		{TEXT("bPacked"), FBoolProperty::StaticClass(), CPF_Transient},
+		{TEXT("OnPinged"), FMulticastDelegateProperty::StaticClass(), CPF_BlueprintAssignable},
 		{TEXT("Part"), FObjectProperty::StaticClass(), CPF_Edit | CPF_EditConst | CPF_InstancedReference | CPF_ExportObject},
 		{TEXT("Score"), FIntProperty::StaticClass(), CPF_BlueprintVisible | CPF_BlueprintReadOnly | CPF_Net},
 		{TEXT("Held"), FArrayProperty::StaticClass(), CPF_Transient},
@@ -448,6 +450,12 @@ TEST(RegistrationOrder, RecordsAreBuiltInThePackagesDeclaredOrder)
 	ASSERT_NE(Package, nullptr);
 	EXPECT_TRUE(Package->HasAnyPackageFlags(PKG_CompiledIn));
 	EXPECT_NE(UTestObject::StaticClass()->ClassDefaultObject, nullptr) << "made for every native class";
+	const TArray<FString> Records = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/CoreUObjectTests"));
+	ASSERT_EQ(Records.Num(), 4);
+	EXPECT_EQ(Records[0], TEXT("TestGamma"));
+	EXPECT_EQ(Records[1], TEXT("TestBeta"));
+	EXPECT_EQ(Records[2], TEXT("TestAlpha"));
+	EXPECT_EQ(Records[3], TEXT("ETestMove")) << "a record the package does not name comes last";
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
 	std::vector<FString> Types;

@@ -25,6 +25,8 @@ enum Type : int
 };
 }
 
+DECLARE_DYNAMIC_MULTICAST_DELEGATE(FTestPingedEvent);
+
 USTRUCT(BlueprintType)
 struct FTestRecord
 {
@@ -123,6 +125,8 @@ public:
 	uint8 bPacked : 1;
 	UPROPERTY(Transient)
 	uint8 bPackedToo : 1;
+	UPROPERTY(BlueprintAssignable)
+	FTestPingedEvent OnPinged;
 
 	// Mixed parameters: values, a constant reference, a structure, an out reference, an object.
 	UFUNCTION(BlueprintCallable, Category = "Calls")

@@ -28,6 +28,7 @@ struct FRegistry
 	bool bProcessing = false;
 	int32 ConstructDepth = 0;
 	TArray<UClass*> ToLink;
+	TArray<TPair<FString, FString>> Built;
 };
 
 FRegistry& Registry()
@@ -172,6 +173,7 @@ void EnsureRegistered()
 		});
 		for (const FRecord& Record : Batch)
 		{
+			R.Built.Add(TPair<FString, FString>(Record.Package, Record.Types.Num() > 0 ? FString(Record.Types[0].Name) : FString()));
 			for (const FCompiledInType& Type : Record.Types)
 			{
 				Type.Construct();
@@ -185,6 +187,19 @@ void EnsureRegistered()
 		Object->AddToRoot();
 	}
 	R.bProcessing = false;
+}
+
+TArray<FString> GetBuiltRecords(const TCHAR* PackageName)
+{
+	TArray<FString> Result;
+	for (const TPair<FString, FString>& Record : Registry().Built)
+	{
+		if (Record.Key == PackageName)
+		{
+			Result.Add(Record.Value);
+		}
+	}
+	return Result;
 }
 
 UClass* ConstructNativeClass(const FClassParams& Params, std::initializer_list<FMetaDataPairParam> MetaData)

@@ -280,9 +280,9 @@ UObject* StaticLoadObject(UClass* Class, UObject* InOuter, const TCHAR* Name, co
 	{
 		return nullptr;
 	}
-	if (UObject* Found = StaticFindObject(Class, nullptr, *Path))
+	if (UObject* Found = StaticFindObject(nullptr, nullptr, *Path))
 	{
-		return Found;
+		return !Class || Found->IsA(Class) ? Found : nullptr;
 	}
 	UObject* Loaded = FAssetRegistry::Load(Path);
 	return Loaded && (!Class || Loaded->IsA(Class)) ? Loaded : nullptr;

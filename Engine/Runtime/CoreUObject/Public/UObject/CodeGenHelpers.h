@@ -46,6 +46,9 @@ struct FEnumeratorParam
 // whichever is asked for first.
 void EnsureRegistered();
 
+// The records of a package built so far, each named by its first type, in the order built.
+TArray<FString> GetBuiltRecords(const TCHAR* PackageName);
+
 UClass* ConstructNativeClass(const FClassParams& Params, std::initializer_list<FMetaDataPairParam> MetaData);
 // Ends the class's construction; once the outermost class under construction ends, the classes
 // built meanwhile are linked (instanced-reference flags from the referenced classes).
