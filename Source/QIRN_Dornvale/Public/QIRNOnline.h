@@ -1,0 +1,101 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Containers/Ticker.h"
+#include "Dom/JsonObject.h"
+#include "HttpFwd.h"
+#include "Subsystems/GameInstanceSubsystem.h"
+#include "QIRNOnline.generated.h"
+
+// Where the player stands with the account service.
+enum class EQIRNAccountState : uint8
+{
+	Initial,    // before start-up has decided
+	SignedOut,  // no valid sign-in
+	SigningIn,  // a sign-in, account creation or sign-in check is in flight
+	SignedIn,   // Token and AccountName are valid
+};
+
+// Reply of an account-service request: the HTTP status (0 when the request was never sent or
+// failed without a response) and the reply's JSON object (null unless the body is one).
+DECLARE_DELEGATE_TwoParams(FQIRNRequestHandler, int32, TSharedPtr<FJsonObject>);
+// Outcome of an operation the menus start: success, or the text to show.
+DECLARE_DELEGATE_TwoParams(FQIRNResultCallback, bool, const FString&);
+DECLARE_MULTICAST_DELEGATE(FQIRNOnlineChanged);
+
+// The client of the account service: every request to it, the sign-in and its token, and the
+// one-line notice of the online services.
+UCLASS()
+class UQIRNOnline : public UGameInstanceSubsystem
+{
+	GENERATED_BODY()
+
+public:
+	// The subsystem of the object's game instance; null when there is none.
+	static UQIRNOnline* Get(const UObject* WorldContextObject);
+
+	void Initialize(FSubsystemCollectionBase& Collection) override;
+	void Deinitialize() override;
+	// Per-frame work from the core ticker; always keeps ticking.
+	bool Tick(float DeltaTime);
+
+	// Sends Verb ("GET" or "POST") to SiteUrl + Path ("/api/..."), with Body as JSON when given and
+	// the bearer token when bAuth. Handler runs exactly once unless the subsystem goes first; at
+	// once, with (0, null), when there is no site or the token or a password would leave the
+	// machine unencrypted.
+	void Request(const FString& Verb, const FString& Path, const TSharedPtr<FJsonObject>& Body,
+		FQIRNRequestHandler Handler, bool bAuth);
+	// The player-facing text of a failed request.
+	static FString ErrorText(int32 HttpCode, const TSharedPtr<FJsonObject>& Json);
+
+	// Signs in (bCreate false) or creates the account and signs in.
+	void SignIn(const FString& Name, const FString& Password, bool bCreate, FQIRNResultCallback Callback);
+	// Enters the signed-in state; with bPersist the token becomes the remembered sign-in.
+	void SetSignedIn(const FString& Name, const FString& InToken, bool bPersist);
+	// Asks the account service whether Token is still valid.
+	void CheckSession();
+	// Forgets the sign-in and what belongs to it.
+	void ClearSession();
+	// Forgets the sign-in without telling the account service (it was ended elsewhere).
+	void SignOutLocal();
+	// Ends the sign-in at the account service and forgets it.
+	void SignOut();
+
+	// Shows Text on the notice line for Seconds (a new notice replaces the old one).
+	void SetNotice(const FString& Text, float Seconds);
+	// The notice line; empty when none is shown.
+	FString GetNotice() const;
+
+	// Broadcast after every change of the account state or the notice line.
+	FQIRNOnlineChanged OnChanged;
+	// Base address of the account service without a trailing "/"; empty: every request fails.
+	FString SiteUrl;
+	FString Token;
+	FString AccountName;
+	EQIRNAccountState AccountState = EQIRNAccountState::Initial;
+	// A sign-in is remembered across runs; false after the command-line sign-in.
+	bool bKeepToken = true;
+	FString Notice;
+	// Engine-clock seconds when the notice line clears.
+	double NoticeExpiry = 0.0;
+	FTSTicker::FDelegateHandle TickerHandle;
+
+private:
+	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
+		uint32 RequestSession, const FQIRNRequestHandler& Handler);
+	// True when secrets sent to Url stay private: https, or plain http to this machine.
+	static bool KeepsSecretsPrivate(const FString& Url);
+
+	// Start-up: the command-line sign-in, else the remembered one, else signed out.
+	void SignInAtStart();
+	// The remembered token; a legacy one from the settings file moves into the credential store.
+	FString ReadRememberedToken();
+	void ForgetRememberedToken();
+	void ScheduleSessionRetry();
+
+	// Counts sign-ins and sign-outs; a reply to a request made under an earlier count is not
+	// applied to the current sign-in.
+	uint32 SessionSerial = 0;
+	// The one-shot retry of a failed sign-in check.
+	FTSTicker::FDelegateHandle RetryHandle;
+};
