@@ -7,6 +7,7 @@
 #include "Templates/Casts.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectIterator.h"
+#include "UObject/UnrealType.h"
 
 #include <gtest/gtest.h>
 
@@ -145,4 +146,28 @@ TEST(ObjectModel, ObjectIteratorSkipsDefaultsAndCanExcludeSubclasses)
 	{
 		EXPECT_EQ(It->GetClass(), UTestObject::StaticClass());
 	}
+}
+
+TEST(ObjectModel, EveryConstructorFormOfTheGeneratedBody)
+{
+	UTestHolder* Holder = NewObject<UTestHolder>();
+	EXPECT_TRUE(Holder->bMadeWithInitializer) << "a declared initializer constructor gets the object's initializer";
+	UTestLegacy* Legacy = NewObject<UTestLegacy>();
+	EXPECT_TRUE(Legacy->bMadeWithInitializer);
+	EXPECT_EQ(Legacy->Level, 3);
+	EXPECT_NE(NewObject<UTestRemoteObject>()->Part, nullptr) << "a class without a constructor runs its super class's";
+}
+
+TEST(ObjectModel, DerivedStructuresInheritTheirBaseMembers)
+{
+	UScriptStruct* Struct = FTestRecordEx::StaticStruct();
+	EXPECT_EQ(Struct->GetSuperStruct(), FTestRecord::StaticStruct());
+	EXPECT_TRUE(Struct->IsChildOf(FTestRecord::StaticStruct()));
+	FProperty* Name = Struct->FindPropertyByName(TEXT("Name"));
+	ASSERT_NE(Name, nullptr);
+	FTestRecordEx Record;
+	Record.Name = TEXT("base");
+	Record.Weight = 2.0f;
+	EXPECT_EQ(*Name->ContainerPtrToValuePtr<FString>(&Record), TEXT("base"));
+	EXPECT_FLOAT_EQ(*Struct->FindPropertyByName(TEXT("Weight"))->ContainerPtrToValuePtr<float>(&Record), 2.0f);
 }

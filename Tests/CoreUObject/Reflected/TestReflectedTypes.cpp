@@ -75,6 +75,13 @@ void UTestTracked::FinishDestroy()
 	Super::FinishDestroy();
 }
 
+UTestHolder::UTestHolder(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	bMadeWithInitializer = ObjectInitializer.GetObj() == this;
+}
+
+UTestLegacy::UTestLegacy(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) { Level = 3; }
+
 void UTestHolder::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
 {
 	Collector.AddReferencedObjects(static_cast<UTestHolder*>(InThis)->Unreflected, InThis);

@@ -45,6 +45,15 @@ struct FTestRecord
 	double ReceivedAt = 0.0;
 };
 
+USTRUCT()
+struct FTestRecordEx : public FTestRecord
+{
+	GENERATED_BODY()
+
+	UPROPERTY()
+	float Weight = 1.0f;
+};
+
 // A component-like class: references to it are component references.
 UCLASS(DefaultToInstanced)
 class UTestPart : public UObject
@@ -210,7 +219,21 @@ class UTestHolder : public UObject
 	GENERATED_BODY()
 
 public:
+	UTestHolder(const FObjectInitializer& ObjectInitializer);
+
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	TArray<UObject*> Unreflected;
+	bool bMadeWithInitializer = false;
+};
+
+// Declares its constructor through the older generated body.
+UCLASS()
+class UTestLegacy : public UTestHolder
+{
+	GENERATED_UCLASS_BODY()
+
+public:
+	UPROPERTY()
+	int32 Level;
 };

@@ -13,12 +13,6 @@ struct FSpecifier
 	int Line = 0;
 };
 
-struct FMetaEntry
-{
-	std::string Key;
-	std::string Value; // the C++ string literal body, already escaped
-};
-
 // A C++ type as written in a reflected declaration.
 struct FTypeRef
 {

@@ -23,11 +23,6 @@ FUObjectItem* FUObjectArray::ObjectToObjectItem(const UObjectBase* Object)
 	return Item && Item->Object == Object ? Item : nullptr;
 }
 
-const FUObjectItem* FUObjectArray::ObjectToObjectItem(const UObjectBase* Object) const
-{
-	return const_cast<FUObjectArray*>(this)->ObjectToObjectItem(Object);
-}
-
 int32 FUObjectArray::AllocateSerialIndex(UObjectBase* Object, int32 Alignment)
 {
 	int32 Index;

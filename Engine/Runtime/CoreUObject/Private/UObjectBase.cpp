@@ -43,5 +43,3 @@ void UObjectBase::ClearInternalFlags(EInternalObjectFlags FlagsToClear) const
 		Item->Flags &= ~FlagsToClear;
 	}
 }
-
-void ForceObjectOuter(UObjectBase* Object, UObject* NewOuter) { Object->OuterPrivate = NewOuter; }

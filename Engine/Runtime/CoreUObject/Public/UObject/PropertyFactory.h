@@ -85,19 +85,6 @@ struct TMapOpsFor
 };
 
 template<typename T>
-struct TIsObjectPointerType : std::false_type
-{
-};
-template<typename T>
-struct TIsObjectPointerType<T*> : std::true_type
-{
-};
-template<typename T>
-struct TIsObjectPointerType<TObjectPtr<T>> : std::true_type
-{
-};
-
-template<typename T>
 struct TPropertyFactory
 {
 	static FProperty* Make(FFieldVariant Owner, FName Name, int32 Offset, EPropertyFlags Flags, FClassCursor& Classes)

@@ -30,7 +30,6 @@ public:
 	const FUObjectItem* IndexToObject(int32 Index) const;
 	// The slot of an object that is in the array, else null.
 	FUObjectItem* ObjectToObjectItem(const UObjectBase* Object);
-	const FUObjectItem* ObjectToObjectItem(const UObjectBase* Object) const;
 
 	int32 AllocateSerialIndex(UObjectBase* Object, int32 Alignment);
 	void FreeIndex(int32 Index);

@@ -40,8 +40,6 @@ protected:
 
 private:
 	friend class UObject;
-	friend UObject* StaticConstructObject_Internal(const struct FStaticConstructObjectParameters& Params);
-	friend void ForceObjectOuter(UObjectBase* Object, UObject* NewOuter);
 
 	EObjectFlags ObjectFlags = RF_NoFlags;
 	int32 InternalIndex = INDEX_NONE;
