@@ -779,3 +779,24 @@ TEST_F(OnlineTest, ReplyAfterTheGameEndedIsDropped)
 	PumpCoreTickerFor(0.5);
 	EXPECT_EQ(Reply.Calls, 0);
 }
+
+TEST_F(OnlineTest, SignInWhileTheRememberedOneIsCheckedWins)
+{
+	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("tok-remembered")));
+	Site.Script("GET", "/api/me", SiteReply::Json(200, R"({"name":"old"})").After(milliseconds(300)));
+	UQIRNOnline* Online = StartGame();
+	ASSERT_NE(Online, nullptr);
+	EXPECT_EQ(UQIRNOnline::Get(nullptr), nullptr);
+	ASSERT_TRUE(RunUntil([&]() { return RequestsTo("/api/me").size() == 1; }, 0.0f));
+
+	FResult Result;
+	Online->SignIn(TEXT("ann"), TEXT("s3cret pass"), false, Record(Result));
+	ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; }, 0.0f));
+	ASSERT_TRUE(Result.bOk);
+	const std::string Token = ToStd(Online->Token);
+	RunRealFor(0.5);
+	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
+	EXPECT_EQ(ToStd(Online->AccountName), "ann");
+	EXPECT_EQ(ToStd(Online->Token), Token);
+	EXPECT_EQ(ToStd(StoredToken()), Token);
+}
