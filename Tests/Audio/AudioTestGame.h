@@ -10,6 +10,7 @@
 #include "QIRNAudio.h"
 #include "QIRNTour.h"
 #include "ScopedTempDir.h"
+#include "TestPrinting.h"
 #include "Sound/SoundWave.h"
 #include "UObject/AssetRegistry.h"
 #include "UObject/Package.h"
@@ -71,7 +72,7 @@ public:
 		FString Error;
 		FWorldContext* Context = GEngine->GetWorldContextFromGameInstance(GEngine->GameInstance);
 		ASSERT_NE(Context, nullptr);
-		ASSERT_TRUE(GEngine->LoadMap(*Context, FURL(FString(MapName)), Error)) << MapName;
+		ASSERT_TRUE(GEngine->LoadMap(*Context, FURL(FString(MapName)), Error)) << TCHAR_TO_UTF8(MapName);
 	}
 
 	void Tick(int32 Frames = 1, float DeltaSeconds = 1.0f / 60.0f)

@@ -28,13 +28,13 @@ TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 	EXPECT_FLOAT_EQ(Lobby.FadeSeconds, 2.5f);
 	EXPECT_FLOAT_EQ(Lobby.FadeLevel, 1.0f);
 	EXPECT_EQ(FAudioLog::GetStarted(SoundPath(TEXT("AMB_Museum"))).Num(), 0);
-	UAudioComponent* LobbyMusic = Lobby.Component.Get();
+	const TWeakObjectPtr<UAudioComponent> LobbyMusic = Lobby.Component;
 
 	// The game map: the lobby music ends with its world, match music and ambience rise.
 	UQIRNAudio::SetMusicVolume(Game.World(), 0.5f);
 	Game.Open(TEXT("L_QIRN_FPS"));
 	Game.Tick();
-	EXPECT_FALSE(IsValid(LobbyMusic) && LobbyMusic->IsPlaying());
+	EXPECT_FALSE(LobbyMusic.IsValid() && LobbyMusic->IsPlaying());
 	const FAudioLogEntry Match = LastStart(TEXT("MX_Match"));
 	ASSERT_TRUE(Match.Component.IsValid());
 	EXPECT_NEAR(Match.Volume, 0.2f * 0.5f, 1e-5f);

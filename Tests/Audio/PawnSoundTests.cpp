@@ -38,7 +38,13 @@ namespace
 			Movement->SetComponentTickEnabled(false);
 			APlayerController* Controller = World->GetFirstPlayerController();
 			ASSERT_NE(Controller, nullptr);
+			// The map's own pawn leaves, so that only the test's pawns make sounds.
+			APawn* MapPawn = Controller->GetPawn();
 			Controller->Possess(Pawn);
+			if (MapPawn && MapPawn != Pawn)
+			{
+				MapPawn->Destroy();
+			}
 			Rifle = World->SpawnActor<AActor>(ShooterTemplate::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 			ASSERT_NE(Rifle, nullptr);
 			SetMember<TObjectPtr<UObject>>(Pawn, TEXT("Current Weapon"), Rifle);
