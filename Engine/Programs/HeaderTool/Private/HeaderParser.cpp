@@ -1292,7 +1292,7 @@ bool FHeaderParser::ParseFunction(FBody& Body, const std::string& Access)
 			for (size_t I = At + 1; I < Tokens.size(); ++I)
 			{
 				const bool bGlue = Tokens[I].Is("::") || Tokens[I].Is("(") || Tokens[I].Is(")") || Tokens[I].Is(",") ||
-								   (I > At + 1 && (Tokens[I - 1].Is("::") || Tokens[I - 1].Is("(") || Tokens[I - 1].Is("-")));
+								   (I > At + 1 && (Tokens[I - 1].Is("::") || Tokens[I - 1].Is("(") || Tokens[I - 1].Is("-") || Tokens[I - 1].Is(",")));
 				Param.Default += (Param.Default.empty() || bGlue ? "" : " ") + Tokens[I].Text;
 				if (Tokens[I].Is(","))
 				{
