@@ -122,11 +122,21 @@ namespace
 			return UQIRNOnline::Get(Game.World());
 		}
 
-		// Runs engine frames of Step seconds on the test clock until Done, or false after ten
-		// seconds of real time.
+		// Runs engine frames of Step seconds on the test clock, with a short real pause between
+		// them, until Done; false after ten seconds of real time.
 		bool RunUntil(const std::function<bool()>& Done, float Step = 0.01f)
 		{
-			return PumpUntil(Done, Step);
+			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+			while (!Done())
+			{
+				if (std::chrono::steady_clock::now() > Deadline)
+				{
+					return false;
+				}
+				Frame(Step);
+				FPlatformProcess::Sleep(0.002f);
+			}
+			return true;
 		}
 
 		// Runs frames covering Seconds of engine time.
@@ -154,21 +164,6 @@ namespace
 		{
 			Clock.Advance(Step);
 			Game.Frame(Step);
-		}
-
-		bool PumpUntil(const std::function<bool()>& Done, float Step)
-		{
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-			while (!Done())
-			{
-				if (std::chrono::steady_clock::now() > Deadline)
-				{
-					return false;
-				}
-				Frame(Step);
-				FPlatformProcess::Sleep(0.002f);
-			}
-			return true;
 		}
 
 		FQIRNRequestHandler Record(FReply& Reply)
@@ -799,4 +794,30 @@ TEST_F(OnlineTest, SignInWhileTheRememberedOneIsCheckedWins)
 	EXPECT_EQ(ToStd(Online->AccountName), "ann");
 	EXPECT_EQ(ToStd(Online->Token), Token);
 	EXPECT_EQ(ToStd(StoredToken()), Token);
+}
+
+TEST_F(OnlineTest, SiteAddressLosesOneTrailingSlash)
+{
+	struct FCase
+	{
+		const TCHAR* Configured;
+		const TCHAR* CommandLine;
+		const char* SiteUrl;
+	};
+	const FCase Cases[] = {
+		{TEXT("https://site.example/"), TEXT(""), "https://site.example"},
+		{TEXT("https://site.example//"), TEXT(""), "https://site.example/"},
+		{TEXT("https://site.example"), TEXT("-QIRNSite=https://other.example/"), "https://other.example"},
+		{TEXT(""), TEXT(""), ""},
+	};
+	for (const FCase& Case : Cases)
+	{
+		GConfig->SetString(TEXT("QIRN"), TEXT("SiteURL"), Case.Configured, GGameIni);
+		FCommandLine::Set(Case.CommandLine);
+		Game.Start();
+		const UQIRNOnline* Online = UQIRNOnline::Get(Game.World());
+		ASSERT_NE(Online, nullptr);
+		EXPECT_EQ(ToStd(Online->SiteUrl), Case.SiteUrl) << ToStd(Case.Configured) << " " << ToStd(Case.CommandLine);
+		Game.Stop();
+	}
 }
