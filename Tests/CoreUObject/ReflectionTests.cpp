@@ -272,6 +272,7 @@ TEST(ReflectedEnum, NamesValuesAndDisplayNames)
 	EXPECT_EQ(Enum->GetNameByValue(1), FName(TEXT("ETestMove::Slide")));
 	EXPECT_EQ(Enum->GetNameByValue(1).ToString(), TEXT("ETestMove::Slide"));
 	EXPECT_EQ(Enum->GetNameStringByValue(static_cast<int64>(ETestMove::Slide)), TEXT("Slide"));
+	EXPECT_EQ(UEnum::GetValueAsString(ETestMove::Slide), TEXT("ETestMove::Slide"));
 	EXPECT_EQ(Enum->GetValueByName(TEXT("ETestMove::Roll")), 2);
 	EXPECT_EQ(Enum->GetValueByName(TEXT("Dive")), 3);
 	EXPECT_EQ(Enum->GetValueByName(TEXT("Sprint")), INDEX_NONE);

@@ -446,11 +446,11 @@ std::string FCodeGenerator::GeneratedSource() const
 		}
 	}
 
+	// The build names this symbol as undefined in every link of the module, so the linker keeps
+	// this file, and its registration record, even where no code refers to its types.
+	Out += "extern \"C\" void QIRN_Reflected" + Sanitize(Package) + "_" + Sanitize(BaseName) + "() {}\n\n";
 	if (!Info.Order.empty())
 	{
-		// The build names this symbol as undefined in every link of the module, so the linker
-		// keeps this file, and its registration record, even where no code refers to its types.
-		Out += "extern \"C\" void QIRN_Reflected" + Sanitize(Package) + "_" + Sanitize(BaseName) + "() {}\n\n";
 		Out += "static UECodeGen_Private::FRegisterCompiledInInfo Z_CompiledInDeferFile_" + FileId + "(" + Literal(Package) + ", " +
 			   Literal(BaseName + ".h") + ", {\n";
 		for (const FHeaderInfo::FTypeEntry& Entry : Info.Order)

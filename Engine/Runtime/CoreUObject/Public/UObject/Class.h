@@ -242,6 +242,13 @@ public:
 	const FString& GetMetaData(const TCHAR* Key, int32 Index = INDEX_NONE) const;
 	void SetMetaData(const TCHAR* Key, const FString& Value, int32 Index = INDEX_NONE);
 
+	// The qualified name of a value of a reflected enumeration ("EMove::Slide").
+	template<typename T>
+	static FString GetValueAsString(const T EnumValue)
+	{
+		return StaticEnum<T>()->GetNameByValue(static_cast<int64>(EnumValue)).ToString();
+	}
+
 private:
 	TArray<TPair<FName, int64>> Names;
 	TArray<TMap<FName, FString>> EntryMetaData;
