@@ -41,11 +41,6 @@ namespace
 		return true;
 	}
 
-	float RandomPitch(float Low, float High)
-	{
-		return Low + (High - Low) * FMath::FRand();
-	}
-
 	// Calm sounds that still play in 2D while the walkthrough is on.
 	bool PassesWalkthrough(const FString& Name)
 	{
@@ -115,6 +110,34 @@ bool UQIRNAudio::IsTickable() const
 ETickableTickType UQIRNAudio::GetTickableTickType() const
 {
 	return IsTemplate() ? ETickableTickType::Never : ETickableTickType::Always;
+}
+
+float UQIRNAudio::RandomIn(float Low, float High)
+{
+	return Low + (High - Low) * FMath::FRand();
+}
+
+FName UQIRNAudio::RandomVariant(const TCHAR* Name, int32 Count)
+{
+	return FName(*FString::Printf(TEXT("%s_%02d"), Name, FMath::RandRange(1, Count)));
+}
+
+bool UQIRNAudio::ClassChainContains(const UObject* Object, const TCHAR* Word)
+{
+	for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
+	{
+		if (Class->GetName().Contains(Word, ESearchCase::IgnoreCase))
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
+FVector UQIRNAudio::RootLocation(const AActor* Actor)
+{
+	const USceneComponent* Root = Actor->GetRootComponent();
+	return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
 }
 
 USoundAttenuation* UQIRNAudio::CreateAttenuation()
@@ -249,7 +272,7 @@ void UQIRNAudio::PlaySound2D(const FString& Name, float Volume, float PitchScale
 	const FName Asset = ResolveSound(Name);
 	if (!Asset.IsNone())
 	{
-		PlayNamed2D(Asset, Volume, RandomPitch(0.97f, 1.03f) * PitchScale);
+		PlayNamed2D(Asset, Volume, RandomIn(0.97f, 1.03f) * PitchScale);
 	}
 }
 
@@ -258,7 +281,7 @@ void UQIRNAudio::PlaySoundAtLocation(const FString& Name, FVector Location, floa
 	const FName Asset = ResolveSound(Name);
 	if (!Asset.IsNone())
 	{
-		PlayNamedAtLocation(Asset, Location, Volume, RandomPitch(0.97f, 1.03f) * PitchScale, bFar);
+		PlayNamedAtLocation(Asset, Location, Volume, RandomIn(0.97f, 1.03f) * PitchScale, bFar);
 	}
 }
 
@@ -277,15 +300,14 @@ void UQIRNAudio::PlayAtActor(APawn* Pawn, FName Name, float Volume, bool bVarian
 	{
 		return;
 	}
-	const FName Asset = bVariant ? FName(*FString::Printf(TEXT("%s_%02d"), *Name.ToString(), FMath::RandRange(1, VariantCount))) : Name;
-	const float Pitch = RandomPitch(0.97f, 1.03f);
+	const FName Asset = bVariant ? RandomVariant(*Name.ToString(), VariantCount) : Name;
+	const float Pitch = RandomIn(0.97f, 1.03f);
 	if (Pawn->IsLocallyControlled() && Pawn->IsPlayerControlled())
 	{
 		Audio->PlayNamed2D(Asset, Volume, Pitch);
 		return;
 	}
-	const USceneComponent* Root = Pawn->GetRootComponent();
-	Audio->PlayNamedAtLocation(Asset, Root ? Root->GetComponentLocation() : FVector::ZeroVector, Volume, Pitch, false);
+	Audio->PlayNamedAtLocation(Asset, RootLocation(Pawn), Volume, Pitch, false);
 }
 
 void UQIRNAudio::PlayVoiceLine(const FString& Name, float Volume)

@@ -13,18 +13,6 @@ namespace
 {
 	constexpr double CharacterHitRadiusSquared = 90.0 * 90.0;
 	constexpr double ImpactHearingSquared = 6000.0 * 6000.0;
-
-	bool ClassChainContains(const UObject* Object, const TCHAR* Word)
-	{
-		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
-		{
-			if (Class->GetName().Contains(Word, ESearchCase::IgnoreCase))
-			{
-				return true;
-			}
-		}
-		return false;
-	}
 }
 
 const TMap<FString, FString>& UQIRNAudio::ClassFireSounds()
@@ -76,7 +64,7 @@ void UQIRNAudio::PlayGunFire(const FString& GunId, const FVector* Location, bool
 	const float* Factor = GunFirePitch().Find(Id);
 	const float Low = bSuppressed ? 1.2125f : 0.97f;
 	const float High = bSuppressed ? 1.2875f : 1.03f;
-	const float Pitch = (Factor ? *Factor : 1.0f) * (Low + (High - Low) * FMath::FRand());
+	const float Pitch = (Factor ? *Factor : 1.0f) * RandomIn(Low, High);
 
 	const FName Asset = ResolveSound(Chosen);
 	if (Asset.IsNone())
@@ -112,14 +100,11 @@ void UQIRNAudio::OnBulletDestroyed(AActor* Bullet)
 	{
 		return;
 	}
-	const USceneComponent* Root = Bullet->GetRootComponent();
-	const FVector Point = Root ? Root->GetComponentLocation() : FVector::ZeroVector;
+	const FVector Point = RootLocation(Bullet);
 
 	for (TActorIterator<ACharacter> It(World); It; ++It)
 	{
-		const USceneComponent* CharacterRoot = It->GetRootComponent();
-		const FVector At = CharacterRoot ? CharacterRoot->GetComponentLocation() : FVector::ZeroVector;
-		if (FVector::DistSquared(At, Point) < CharacterHitRadiusSquared)
+		if (FVector::DistSquared(RootLocation(*It), Point) < CharacterHitRadiusSquared)
 		{
 			return;
 		}
@@ -134,6 +119,5 @@ void UQIRNAudio::OnBulletDestroyed(AActor* Bullet)
 			return;
 		}
 	}
-	const FName Impact(*FString::Printf(TEXT("%s_%02d"), TEXT("SFX_Impact"), FMath::RandRange(1, 3)));
-	PlayNamedAtLocation(Impact, Point, 0.55f, 0.9f + 0.2f * FMath::FRand(), false);
+	PlayNamedAtLocation(RandomVariant(TEXT("SFX_Impact"), 3), Point, 0.55f, RandomIn(0.9f, 1.1f), false);
 }

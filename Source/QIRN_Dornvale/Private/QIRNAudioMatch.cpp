@@ -23,33 +23,11 @@ namespace
 	constexpr double LowestHeight = -50000.0;
 	constexpr int32 MaxShotsPerFrame = 3;
 
-	float RandomIn(float Low, float High)
-	{
-		return Low + (High - Low) * FMath::FRand();
-	}
-
-	FName Variant(const TCHAR* Name, int32 Count)
-	{
-		return FName(*FString::Printf(TEXT("%s_%02d"), Name, FMath::RandRange(1, Count)));
-	}
-
 	// floor(x + 0.5), kept inside the range of int32.
 	int32 RoundHalfUp(double Value)
 	{
 		const double Rounded = std::floor(Value + 0.5);
 		return static_cast<int32>(FMath::Clamp(Rounded, -2147483648.0, 2147483647.0));
-	}
-
-	bool ClassChainContains(const UObject* Object, const TCHAR* Word)
-	{
-		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
-		{
-			if (Class->GetName().Contains(Word, ESearchCase::IgnoreCase))
-			{
-				return true;
-			}
-		}
-		return false;
 	}
 
 	bool ClassChainNamed(const UObject* Object, const TCHAR* Name)
@@ -62,12 +40,6 @@ namespace
 			}
 		}
 		return false;
-	}
-
-	FVector RootLocation(const AActor* Actor)
-	{
-		const USceneComponent* Root = Actor->GetRootComponent();
-		return Root ? Root->GetComponentLocation() : FVector::ZeroVector;
 	}
 
 	UObject* GetObjectMember(const UObject* Object, FName Member)
@@ -260,7 +232,7 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 		{
 			State.StepDistance = 0.0f;
 			const float Loudness = bCrouched ? 0.4f : Speed > 520.0 ? 1.2f : 1.0f;
-			EmitPawnSound(Character, bLocal, bAudible, Variant(TEXT("SFX_Step"), 6), (bLocal ? 0.22f : 0.7f) * Loudness, Location);
+			EmitPawnSound(Character, bLocal, bAudible, RandomVariant(TEXT("SFX_Step"), 6), (bLocal ? 0.22f : 0.7f) * Loudness, Location);
 		}
 	}
 	else
@@ -321,7 +293,7 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 			const bool bGrenade = ClassChainContains(Weapon, TEXT("Grenade"));
 			for (int32 Shot = 0; Shot < Shots; ++Shot)
 			{
-				const FName Name = bGrenade ? FName(TEXT("SFX_Rifle_Fire_01")) : Variant(bRifle ? TEXT("SFX_Rifle_Fire") : TEXT("SFX_Pistol_Fire"), 3);
+				const FName Name = bGrenade ? FName(TEXT("SFX_Rifle_Fire_01")) : RandomVariant(bRifle ? TEXT("SFX_Rifle_Fire") : TEXT("SFX_Pistol_Fire"), 3);
 				if (bLocal)
 				{
 					PlayNamed2D(Name, 0.5f, RandomIn(0.97f, 1.03f));
@@ -338,7 +310,7 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 																	 ECC_Visibility, Params) &&
 							!Cast<ACharacter>(Hit.GetActor()))
 						{
-							PlayNamedAtLocation(Variant(TEXT("SFX_Impact"), 3), Hit.ImpactPoint, 0.55f, RandomIn(0.9f, 1.1f), false);
+							PlayNamedAtLocation(RandomVariant(TEXT("SFX_Impact"), 3), Hit.ImpactPoint, 0.55f, RandomIn(0.9f, 1.1f), false);
 						}
 					}
 				}
@@ -371,7 +343,7 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 		}
 		else if (bAudible)
 		{
-			PlayNamedAtLocation(Variant(TEXT("SFX_FleshHit"), 3), Location + FVector(0.0, 0.0, 40.0), 0.8f, RandomIn(0.9f, 1.1f), false);
+			PlayNamedAtLocation(RandomVariant(TEXT("SFX_FleshHit"), 3), Location + FVector(0.0, 0.0, 40.0), 0.8f, RandomIn(0.9f, 1.1f), false);
 		}
 	}
 	State.LastHP = HP;

@@ -23,18 +23,6 @@ namespace
 		return MapName.Contains(TEXT("L_QIRN_FPS"), ESearchCase::IgnoreCase) || MapName.Contains(TEXT("L_QIRN_Terminal"), ESearchCase::IgnoreCase);
 	}
 
-	bool IsPickupActor(const AActor* Actor)
-	{
-		for (const UClass* Class = Actor->GetClass(); Class; Class = Class->GetSuperClass())
-		{
-			if (Class->GetName().Contains(TEXT("BP_ShooterPickup"), ESearchCase::IgnoreCase))
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
 	// Turns looping on for a sound wave; other sounds loop as they are made.
 	void SetLooping(USoundBase* Sound)
 	{
@@ -117,7 +105,7 @@ void UQIRNAudio::OnWorldChanged(UWorld* World)
 
 	for (TActorIterator<AActor> It(World); It; ++It)
 	{
-		if (!IsPickupActor(*It))
+		if (!ClassChainContains(*It, TEXT("BP_ShooterPickup")))
 		{
 			continue;
 		}

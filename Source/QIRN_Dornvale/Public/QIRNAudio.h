@@ -104,6 +104,15 @@ private:
 	static const TMap<FString, FString>& ClassFireSounds();
 	static const TMap<FString, float>& GunFirePitch();
 
+	// A random value in [Low, High].
+	static float RandomIn(float Low, float High);
+	// The name with a random variant 1 to Count: "Name_NN".
+	static FName RandomVariant(const TCHAR* Name, int32 Count);
+	// Whether the name of the object's class or of one of its super classes contains the word.
+	static bool ClassChainContains(const UObject* Object, const TCHAR* Word);
+	// The location of the actor's root component; the origin without one.
+	static FVector RootLocation(const AActor* Actor);
+
 	USoundAttenuation* CreateAttenuation();
 	UWorld* GetGameWorld() const;
 
