@@ -1,0 +1,72 @@
+// The game executable started as a process on the project's own maps.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace
+{
+struct FRun
+{
+	int ExitCode = -1;
+	std::string Output;
+};
+
+FRun RunGame(const std::string& Arguments)
+{
+	const char* Root = std::getenv("QIRN_ROOT");
+	const std::string Command = "QIRN_PROJECT_DIR='" + std::string(Root ? Root : ".") + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
+	FRun Run;
+	FILE* Pipe = popen(Command.c_str(), "r");
+	if (!Pipe)
+	{
+		return Run;
+	}
+	std::array<char, 256> Buffer;
+	while (fgets(Buffer.data(), static_cast<int>(Buffer.size()), Pipe))
+	{
+		Run.Output += Buffer.data();
+	}
+	const int Status = pclose(Pipe);
+	Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+	return Run;
+}
+}
+
+TEST(GameExecutable, RunsTheDefaultMapForTheFramesAskedAndExits)
+{
+	const FRun Run = RunGame("-Frames=120 -Unpaced");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 120 frames\n");
+}
+
+TEST(GameExecutable, OpensTheMapNamedOnTheCommandLine)
+{
+	for (const char* Map : {"L_QIRN_FPS", "L_QIRN_Terminal"})
+	{
+		const FRun Run = RunGame(std::string(Map) + " -Frames=30 -Unpaced");
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+		EXPECT_EQ(Run.Output, "QIRN_Dornvale: map " + std::string(Map) + "\nQIRN_Dornvale: 30 frames\n");
+	}
+	const FRun Unknown = RunGame("L_NoSuchMap -Frames=5 -Unpaced");
+	EXPECT_EQ(Unknown.ExitCode, 0) << Unknown.Output;
+	EXPECT_EQ(Unknown.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 5 frames\n") << "an unknown map falls back to the default map";
+}
+
+TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)
+{
+	const FRun Paced = RunGame("-Seconds=0.5");
+	EXPECT_EQ(Paced.ExitCode, 0) << Paced.Output;
+	// About 30 frames of 1/60 s in half a second.
+	const size_t At = Paced.Output.find("QIRN_Dornvale: ");
+	const size_t Last = Paced.Output.rfind("QIRN_Dornvale: ");
+	ASSERT_NE(At, std::string::npos);
+	ASSERT_NE(Last, At);
+	const int Frames = std::atoi(Paced.Output.c_str() + Last + 15);
+	EXPECT_GE(Frames, 20);
+	EXPECT_LE(Frames, 32);
+}

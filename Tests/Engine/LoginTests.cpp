@@ -1,0 +1,132 @@
+// Logging the local player in when a map opens: controller, player state, pawn at a player start.
+
+#include "EngineTestLog.h"
+#include "TestCharacter.h"
+#include "TestGameMode.h"
+#include "TestPlayerController.h"
+#include "TestPrinting.h"
+#include "WorldHarness.h"
+
+#include "Engine/LocalPlayer.h"
+#include "GameFramework/GameStateBase.h"
+#include "GameFramework/PlayerState.h"
+#include "GameFramework/PlayerStart.h"
+#include "Kismet/GameplayStatics.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class Login : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		EngineTestLog::Reset();
+		UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_Test")), true, TEXT("game=/Script/EngineTests.TestGameMode?Name=NightGuardWithAVeryLongName"));
+		Harness.Tick();
+	}
+
+	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}};
+};
+}
+
+TEST_F(Login, TheLocalPlayerGetsAControllerAPlayerStateAndAPawnAtTheFirstPlayerStart)
+{
+	UWorld* World = Harness.World();
+	ATestPlayerController* Controller = Cast<ATestPlayerController>(World->GetFirstPlayerController());
+	ASSERT_NE(Controller, nullptr);
+	EXPECT_EQ(Harness.GameInstance()->GetFirstLocalPlayerController(), Controller);
+	EXPECT_EQ(Controller->GetLocalPlayer(), Harness.GameInstance()->GetFirstGamePlayer());
+	EXPECT_TRUE(Controller->IsLocalController());
+	ASSERT_NE(Controller->PlayerState, nullptr);
+	EXPECT_EQ(Controller->PlayerState->GetPlayerName(), TEXT("NightGuardWithAVeryL")) << "the Name option, cut to 20 characters";
+	EXPECT_EQ(World->GetGameState()->PlayerArray.Num(), 1);
+	EXPECT_EQ(World->GetAuthGameMode()->GetNumPlayers(), 1);
+
+	ATestCharacter* Pawn = Cast<ATestCharacter>(Controller->GetPawn());
+	ASSERT_NE(Pawn, nullptr);
+	EXPECT_EQ(Pawn->GetController(), Controller);
+	EXPECT_EQ(Pawn->GetPlayerState(), Controller->PlayerState);
+	EXPECT_EQ(Controller->PlayerState->GetPawn(), Pawn);
+	EXPECT_TRUE(Pawn->IsLocallyControlled());
+	EXPECT_TRUE(Pawn->IsPlayerControlled());
+	EXPECT_NEAR(Pawn->GetActorLocation().X, 0.0, 0.01);
+	EXPECT_NEAR(Pawn->GetActorLocation().Y, 0.0, 0.01);
+	EXPECT_NEAR(Pawn->GetActorRotation().Yaw, 90.0, 0.01);
+	EXPECT_NEAR(Controller->GetControlRotation().Yaw, 90.0, 0.01);
+	EXPECT_EQ(UGameplayStatics::GetPlayerPawn(World, 0), Pawn);
+	EXPECT_EQ(UGameplayStatics::GetPlayerCharacter(World, 0), Pawn);
+	EXPECT_EQ(UGameplayStatics::GetPlayerController(World, 1), nullptr);
+}
+
+TEST_F(Login, InitGameThenBeginPlayThenLoginThenStartPlay)
+{
+	const int32 InitGame = EngineTestLog::IndexOf(TEXT("InitGame:L_Test"));
+	const int32 GameModeBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:GameMode"));
+	const int32 InitNewPlayer = EngineTestLog::IndexOf(TEXT("InitNewPlayer"));
+	const int32 PawnBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:Pawn"));
+	const int32 PostLogin = EngineTestLog::IndexOf(TEXT("PostLogin"));
+	const int32 StartPlay = EngineTestLog::IndexOf(TEXT("StartPlay"));
+	ASSERT_NE(InitGame, INDEX_NONE);
+	EXPECT_LT(InitGame, GameModeBegin);
+	EXPECT_LT(GameModeBegin, InitNewPlayer);
+	EXPECT_LT(InitNewPlayer, PawnBegin);
+	EXPECT_LT(PawnBegin, PostLogin) << "the pawn is restarted within PostLogin";
+	EXPECT_LT(PostLogin, StartPlay);
+	EXPECT_NE(EngineTestLog::IndexOf(TEXT("BeginPlay:Controller")), INDEX_NONE);
+	EXPECT_EQ(EngineTestLog::Events().FilterByPredicate([](const FString& Line) { return Line == TEXT("StartPlay"); }).Num(), 1);
+}
+
+TEST_F(Login, FurtherPlayersStartAtTheNextFreeStartOrByTag)
+{
+	UWorld* World = Harness.World();
+	AGameModeBase* GameMode = World->GetAuthGameMode();
+	ULocalPlayer* Second = NewObject<ULocalPlayer>(Harness.GameInstance());
+	FString Error;
+	APlayerController* SecondController = World->SpawnPlayActor(Second, ROLE_SimulatedProxy, FURL(TEXT("L_Test")), FUniqueNetIdRepl(), Error);
+	ASSERT_NE(SecondController, nullptr) << TCHAR_TO_UTF8(*Error);
+	ASSERT_NE(SecondController->GetPawn(), nullptr);
+	EXPECT_NEAR(SecondController->GetPawn()->GetActorLocation().X, 500.0, 0.01) << "the first start is taken";
+	EXPECT_TRUE(SecondController->PlayerState->GetPlayerName().StartsWith(TEXT("Player"))) << "no Name option";
+	EXPECT_NE(SecondController->PlayerState->GetPlayerId(), World->GetFirstPlayerController()->PlayerState->GetPlayerId());
+	EXPECT_EQ(World->GetGameState()->PlayerArray.Num(), 2);
+
+	const APlayerStart* Tagged = Cast<APlayerStart>(GameMode->FindPlayerStart(SecondController, TEXT("First")));
+	ASSERT_NE(Tagged, nullptr);
+	EXPECT_EQ(Tagged->PlayerStartTag, FName(TEXT("First")));
+}
+
+TEST_F(Login, PossessingAnotherPawnReleasesTheFirst)
+{
+	UWorld* World = Harness.World();
+	APlayerController* Controller = World->GetFirstPlayerController();
+	APawn* First = Controller->GetPawn();
+	ATestCharacter* Other = World->SpawnActor<ATestCharacter>(FVector(0, 500, 100), FRotator(0, 180, 0));
+	ASSERT_NE(Other, nullptr);
+	Controller->Possess(Other);
+	EXPECT_EQ(Controller->GetPawn(), Other);
+	EXPECT_EQ(First->GetController(), nullptr);
+	EXPECT_EQ(First->GetPlayerState(), nullptr);
+	EXPECT_EQ(Other->GetPlayerState(), Controller->PlayerState);
+	EXPECT_NEAR(Controller->GetControlRotation().Yaw, 180.0, 0.01);
+	Controller->UnPossess();
+	EXPECT_EQ(Other->GetController(), nullptr);
+	EXPECT_EQ(Controller->GetPawn(), nullptr);
+}
+
+TEST_F(Login, PausingStopsGameTimeButNotRealTime)
+{
+	UWorld* World = Harness.World();
+	EXPECT_TRUE(UGameplayStatics::SetGamePaused(World, true));
+	EXPECT_TRUE(UGameplayStatics::IsGamePaused(World));
+	const double Game = World->GetTimeSeconds();
+	const double Real = World->GetRealTimeSeconds();
+	Harness.Tick(10, 0.1f);
+	EXPECT_DOUBLE_EQ(World->GetTimeSeconds(), Game);
+	EXPECT_NEAR(World->GetRealTimeSeconds(), Real + 1.0, 1e-6);
+	EXPECT_TRUE(UGameplayStatics::SetGamePaused(World, false));
+	EXPECT_FALSE(World->IsPaused());
+	Harness.Tick(1, 0.1f);
+	EXPECT_NEAR(World->GetTimeSeconds(), Game + 0.1, 1e-6);
+}

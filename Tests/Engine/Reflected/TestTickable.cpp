@@ -1,0 +1,3 @@
+#include "TestTickable.h"
+
+UTestTickable::UTestTickable(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
