@@ -1,9 +1,11 @@
-// The headless game: QIRN_Dornvale [Map[?Options]] [-Frames=N] [-Seconds=S] [-Unpaced]
+// The headless game: QIRN_Dornvale [Map[?Options]] [-Frames=N] [-Seconds=S] [-Unpaced] [-AudioLog]
 //
 // Runs frames of a fixed 1/60 s step, paced to real time unless -Unpaced, until -Frames frames
 // have run, -Seconds of real time have passed or the game asks to quit. The command line is
-// never printed: it may hold a password.
+// never printed: it may hold a password. -AudioLog prints a line for every sound started.
 
+#include "Audio/AudioLog.h"
+#include "Audio/SoundManifest.h"
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -69,6 +71,11 @@ int main(int ArgC, char** ArgV)
 	const TCHAR* CommandLine = FCommandLine::Get();
 	FPaths::SetProjectDir(FindProjectDir());
 	FConfigCacheIni::InitializeConfigSystem();
+	FSoundManifest::RegisterConfiguredFolders();
+	if (FParse::Param(CommandLine, TEXT("AudioLog")))
+	{
+		FAudioLog::StartPrinting();
+	}
 
 	int32 MaxFrames = 0;
 	double MaxSeconds = 0.0;
@@ -118,6 +125,7 @@ int main(int ArgC, char** ArgV)
 		}
 	}
 	const int64 Frames = EngineLoop.GetFrameCount();
+	FAudioLog::StopPrinting();
 	EngineLoop.Exit();
 	std::printf("QIRN_Dornvale: %lld frames\n", static_cast<long long>(Frames));
 	return 0;
