@@ -94,3 +94,31 @@ TEST(MusicTest, MusicVolumeIsSavedFlushedAndClamped)
 		EXPECT_FLOAT_EQ(UQIRNAudio::GetMusicVolume(), Case.Expected) << TCHAR_TO_UTF8(Case.Stored);
 	}
 }
+
+TEST(MusicTest, MusicRisesOverItsFadeInAndTheReplacedOneFadesOutOverASecond)
+{
+	FAudioTestGame Game(TEXT("L_QIRN_Menu"));
+	RegisterSounds({TEXT("MX_Lobby"), TEXT("MX_Match")});
+	Game.Tick();
+	const TWeakObjectPtr<UAudioComponent> Lobby = LastStart(TEXT("MX_Lobby")).Component;
+	ASSERT_TRUE(Lobby.IsValid());
+	EXPECT_NEAR(Lobby->GetFadeLevel(), 0.0f, 0.01f);
+	Game.Tick(75);
+	EXPECT_NEAR(Lobby->GetFadeLevel(), 0.5f, 0.02f);
+	Game.Tick(90);
+	EXPECT_FLOAT_EQ(Lobby->GetFadeLevel(), 1.0f);
+
+	// The crossplay match's music replaces it: the lobby music is gone after its 1 s fade.
+	Game.Audio()->PlayMusic(TEXT("MX_Match"), 0.35f, 4.0f);
+	EXPECT_NEAR(LastStart(TEXT("MX_Match")).Volume, 0.35f * 0.7f, 1e-5f);
+	Game.Tick(30);
+	EXPECT_TRUE(Lobby->IsPlaying());
+	EXPECT_NEAR(Lobby->GetFadeLevel(), 0.5f, 0.02f);
+	Game.Tick(31);
+	EXPECT_FALSE(Lobby->IsPlaying());
+	Game.Audio()->StopMusic(1.2f);
+	const FAudioLogEntry Last = FAudioLog::GetEntries().Last();
+	EXPECT_EQ(Last.Event, EAudioLogEvent::FadeOut);
+	EXPECT_FLOAT_EQ(Last.FadeSeconds, 1.2f);
+	EXPECT_EQ(Last.AssetPath, SoundPath(TEXT("MX_Match")));
+}
