@@ -115,6 +115,20 @@ TEST_F(Login, PossessingAnotherPawnReleasesTheFirst)
 	EXPECT_EQ(Controller->GetPawn(), nullptr);
 }
 
+TEST_F(Login, ThePlayersViewIsThePawnsEyesAndViewRotation)
+{
+	APlayerController* Controller = Harness.World()->GetFirstPlayerController();
+	ATestCharacter* Pawn = Cast<ATestCharacter>(Controller->GetPawn());
+	ASSERT_NE(Pawn, nullptr);
+	Pawn->ViewOffset = FRotator(-5.0, 2.0, 0.0);
+	FVector Location;
+	FRotator Rotation;
+	Controller->GetPlayerViewPoint(Location, Rotation);
+	EXPECT_TRUE(Location.Equals(Pawn->GetActorLocation() + FVector(0, 0, Pawn->BaseEyeHeight), 1e-6));
+	EXPECT_NEAR(Rotation.Pitch, -5.0, 1e-6);
+	EXPECT_NEAR(Rotation.Yaw, 92.0, 1e-6) << "the pawn's own view rotation, not only the control rotation";
+}
+
 TEST_F(Login, PausingStopsGameTimeButNotRealTime)
 {
 	UWorld* World = Harness.World();

@@ -14,6 +14,10 @@ public:
 	ATestCharacter(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	bool bWalkForward = false;
+	// Added to the control rotation in the view.
+	FRotator ViewOffset;
+
+	FRotator GetViewRotation() const override { return Super::GetViewRotation() + ViewOffset; }
 
 	void Tick(float DeltaSeconds) override;
 	void PossessedBy(AController* NewController) override;

@@ -31,12 +31,11 @@ void APlayerCameraManager::GetCameraViewPoint(FVector& OutCamLoc, FRotator& OutC
 	if (const UCameraComponent* Camera = FindViewCamera())
 	{
 		OutCamLoc = Camera->GetComponentLocation();
-		OutCamRot = Camera->bUsePawnControlRotation ? Control : Camera->GetComponentRotation();
+		OutCamRot = Camera->bUsePawnControlRotation ? Pawn->GetViewRotation() : Camera->GetComponentRotation();
 	}
 	else if (Pawn)
 	{
 		Pawn->GetActorEyesViewPoint(OutCamLoc, OutCamRot);
-		OutCamRot = Control;
 	}
 	else
 	{

@@ -4,6 +4,7 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameUserSettings.h"
 #include "Tickable.h"
 #include "Maps/MapLoader.h"
 #include "Misc/ConfigCacheIni.h"
@@ -64,6 +65,8 @@ void UEngine::PreExit()
 		}
 	}
 }
+
+UGameUserSettings* UEngine::GetGameUserSettings() { return UGameUserSettings::GetGameUserSettings(); }
 
 FWorldContext& UEngine::CreateNewWorldContext(EWorldType::Type WorldType)
 {

@@ -72,7 +72,6 @@ void AController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation
 	if (Pawn)
 	{
 		Pawn->GetActorEyesViewPoint(OutLocation, OutRotation);
-		OutRotation = GetControlRotation();
 	}
 	else
 	{

@@ -7,8 +7,8 @@
 class APlayerController;
 
 // A player's camera: the view of its controller's pawn, read when asked: an active camera
-// component of the pawn (with the control rotation when the camera uses it), else the pawn's eyes
-// with the control rotation.
+// component of the pawn (with the pawn's view rotation when the camera uses the control
+// rotation), else the pawn's eyes and view rotation.
 UCLASS()
 class APlayerCameraManager : public AActor
 {

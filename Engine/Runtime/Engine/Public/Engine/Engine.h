@@ -7,6 +7,7 @@
 #include "Engine.generated.h"
 
 class UGameInstance;
+class UGameUserSettings;
 class UGameViewportClient;
 class UWorld;
 
@@ -55,6 +56,9 @@ public:
 	virtual void Init();
 	// Ends the game: the game instance's Shutdown, then every world torn down.
 	virtual void PreExit();
+
+	// The player's settings object (may be null before the engine is up).
+	UGameUserSettings* GetGameUserSettings();
 
 	const TArray<FWorldContext>& GetWorldContexts() const { return WorldContexts; }
 	FWorldContext& CreateNewWorldContext(EWorldType::Type WorldType);

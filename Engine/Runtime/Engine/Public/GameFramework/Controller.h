@@ -37,7 +37,7 @@ public:
 
 	virtual FRotator GetControlRotation() const { return ControlRotation; }
 	virtual void SetControlRotation(const FRotator& NewRotation);
-	// The pawn's eyes with the control rotation, or the controller's own place without a pawn.
+	// The pawn's eyes and view rotation, or the controller's place and rotation without a pawn.
 	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 	void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
