@@ -34,3 +34,20 @@ TEST(AudioLogTest, PrintsEachSoundStartedOnceAtTheNextFrame)
 				  + std::string(TCHAR_TO_UTF8(*LocatedPitch)) + "\n");
 	EXPECT_EQ(AtExit, "AudioLog: start /Game/QIRN/FPS/Audio/UI_Click.UI_Click 2D volume 1.000 pitch 1.000\n");
 }
+
+TEST(AudioLogTest, KeepsTheNewestEntriesOnly)
+{
+	FAudioLog::Clear();
+	for (int32 Index = 0; Index < 70000; ++Index)
+	{
+		FAudioLogEntry Entry;
+		Entry.Volume = static_cast<float>(Index);
+		FAudioLog::Record(Entry);
+	}
+	const TArray<FAudioLogEntry>& Entries = FAudioLog::GetEntries();
+	EXPECT_LE(Entries.Num(), 65536);
+	EXPECT_GE(Entries.Num(), 32768);
+	EXPECT_FLOAT_EQ(Entries.Last().Volume, 69999.0f);
+	EXPECT_FLOAT_EQ(Entries[0].Volume, static_cast<float>(70000 - Entries.Num()));
+	FAudioLog::Clear();
+}

@@ -8,6 +8,9 @@
 
 namespace
 {
+	// The log keeps the newest entries only, so that a long game does not grow it without end.
+	constexpr int32 MaxEntries = 65536;
+
 	struct FAudioLogState
 	{
 		TArray<FAudioLogEntry> Entries;
@@ -60,7 +63,14 @@ namespace
 
 void FAudioLog::Record(const FAudioLogEntry& Entry)
 {
-	State().Entries.Add(Entry);
+	FAudioLogState& Log = State();
+	if (Log.Entries.Num() >= MaxEntries)
+	{
+		const int32 Dropped = MaxEntries / 2;
+		Log.Entries.RemoveAt(0, Dropped);
+		Log.FirstUnprinted = FMath::Max(Log.FirstUnprinted - Dropped, 0);
+	}
+	Log.Entries.Add(Entry);
 }
 
 const TArray<FAudioLogEntry>& FAudioLog::GetEntries()

@@ -39,7 +39,7 @@ struct FAudioLogEntry
 };
 
 // The record of everything the audio layer played, for tests and for the executable's
-// -AudioLog, which prints one line for every sound started.
+// -AudioLog, which prints one line for every sound started. It keeps the newest 65536 entries.
 class FAudioLog
 {
 public:
