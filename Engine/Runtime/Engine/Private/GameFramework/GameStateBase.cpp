@@ -57,15 +57,3 @@ void AGameStateBase::HandleBeginPlay()
 		Settings->NotifyBeginPlay();
 	}
 }
-
-APlayerState* AGameStateBase::GetPlayerStateFromUniqueNetId(int32 PlayerId) const
-{
-	for (APlayerState* PlayerState : PlayerArray)
-	{
-		if (PlayerState && PlayerState->GetPlayerId() == PlayerId)
-		{
-			return PlayerState;
-		}
-	}
-	return nullptr;
-}

@@ -8,5 +8,3 @@ void UKismetSystemLibrary::QuitGame(const UObject* WorldContextObject, APlayerCo
 {
 	RequestEngineExit(TEXT("QuitGame"));
 }
-
-FString UKismetSystemLibrary::GetDisplayName(const UObject* Object) { return Object ? Object->GetName() : FString(); }

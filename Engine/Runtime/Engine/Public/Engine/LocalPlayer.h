@@ -21,13 +21,8 @@ public:
 
 	UGameInstance* GetGameInstance() const;
 	UWorld* GetWorld() const override;
-	int32 GetControllerId() const { return ControllerId; }
-	void SetControllerId(int32 NewControllerId) { ControllerId = NewControllerId; }
 	// The options this player adds to its login ("?Name=..." when it has a nickname).
 	virtual FString GetGameLoginOptions() const { return FString(); }
 	// Logs the player into the world through its game mode.
 	bool SpawnPlayActor(const FString& URL, FString& OutError, UWorld* InWorld);
-
-private:
-	int32 ControllerId = 0;
 };

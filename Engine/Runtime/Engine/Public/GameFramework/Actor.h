@@ -68,7 +68,6 @@ public:
 
 	USceneComponent* GetRootComponent() const { return RootComponent; }
 	bool SetRootComponent(USceneComponent* NewRootComponent);
-	USceneComponent* K2_GetRootComponent() const { return RootComponent; }
 
 	FVector GetActorLocation() const;
 	FRotator GetActorRotation() const;
@@ -159,7 +158,6 @@ public:
 	// Marks the actor as being destroyed: OnDestroyed and EndPlay now, removal from its level at the
 	// end of the frame. True when it is (or already was) being destroyed.
 	bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
-	bool K2_DestroyActor() { return Destroy(); }
 	bool IsPendingKillPending() const { return bActorIsBeingDestroyed || !IsValid(this); }
 	bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
 	virtual void Destroyed();

@@ -33,7 +33,6 @@ public:
 	virtual void HandleBeginPlay();
 	bool HasBegunPlay() const { return bReplicatedHasBegunPlay; }
 	virtual bool HasMatchStarted() const { return bReplicatedHasBegunPlay; }
-	APlayerState* GetPlayerStateFromUniqueNetId(int32 PlayerId) const;
 
 	void PostInitializeComponents() override;
 

@@ -19,6 +19,4 @@ public:
 	// Asks the engine loop to end after this frame.
 	static void QuitGame(const UObject* WorldContextObject, APlayerController* SpecificPlayer, TEnumAsByte<EQuitPreference::Type> QuitPreference,
 		bool bIgnorePlatformRestrictions);
-	static FString GetDisplayName(const UObject* Object);
-	static bool IsValid(const UObject* Object) { return ::IsValid(Object); }
 };
