@@ -159,6 +159,12 @@ void StandInSite::ClearScripts()
 	Routes.clear();
 }
 
+void StandInSite::SetAnswerObserver(FAnswerObserver Observer)
+{
+	const std::lock_guard Lock(ScriptMutex);
+	AnswerObserver = std::move(Observer);
+}
+
 SiteReply StandInSite::Route(const SiteRequest& Request)
 {
 	FHandler Handler;
@@ -220,7 +226,17 @@ SiteReply StandInSite::OnRequest(const SiteRequest& Request)
 		Received.push_back(Request);
 	}
 	RecordChanged.notify_all();
-	return Route(Request);
+	SiteReply Reply = Route(Request);
+	FAnswerObserver Observer;
+	{
+		const std::lock_guard Lock(ScriptMutex);
+		Observer = AnswerObserver;
+	}
+	if (Observer)
+	{
+		Observer(Request, Reply);
+	}
+	return Reply;
 }
 
 void StandInSite::OnSocketOpened(uint64_t)

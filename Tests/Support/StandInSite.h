@@ -57,11 +57,14 @@ struct SiteSocketEnd
 //  3. SiteReply::NotFound(): 404 {"error":"not found"}.
 // A reply with status 101 accepts a websocket upgrade (the built-in service gives it for
 // GET /api/room/<code>/ws); scripting that path with another status refuses the upgrade.
-// Handlers run on the site's thread; they may call any method but Start() and Stop().
+// The answer observer, when set, then sees each request with the reply chosen for it.
+// Handlers and the observer run on the site's thread; they may call any method but Start()
+// and Stop().
 class StandInSite : private SiteConnection::IHost
 {
 public:
 	using FHandler = std::function<SiteReply(const SiteRequest&)>;
+	using FAnswerObserver = std::function<void(const SiteRequest&, const SiteReply&)>;
 	using FDuration = std::chrono::milliseconds;
 
 	StandInSite();
@@ -93,6 +96,8 @@ public:
 	void Enqueue(const std::string& Method, const std::string& Path, SiteReply Reply);
 	void Handle(const std::string& Method, const std::string& Path, FHandler Handler);
 	void ClearScripts();
+	// Called with every request and its reply before the reply goes out; empty: none.
+	void SetAnswerObserver(FAnswerObserver Observer);
 
 	// What arrived, in order.
 	std::vector<SiteRequest> Requests() const;
@@ -155,6 +160,7 @@ private:
 
 	mutable std::mutex ScriptMutex;
 	std::map<std::pair<std::string, std::string>, FRoute> Routes;
+	FAnswerObserver AnswerObserver;
 
 	mutable std::mutex RecordMutex;
 	mutable std::condition_variable RecordChanged;

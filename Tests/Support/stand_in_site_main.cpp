@@ -1,7 +1,10 @@
-// qirn_stand_in_site: runs the stand-in site from the command line for the demo.
+// qirn_stand_in_site: runs the stand-in site from the command line for the demos.
 //   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]
 // The password of --user is read from the environment variable QIRN_SITE_PASSWORD, so it
-// never shows in the process list. Runs until interrupted (Ctrl+C) or terminated.
+// never shows in the process list. Prints "site <url>" first (the room websocket is under
+// /api/room/<code>/ws), then one line per request it answers: "<method> <path> -> <status>";
+// headers, bodies and query strings (passwords, tokens) are never printed. Runs until
+// interrupted (Ctrl+C) or terminated.
 
 #include "StandInSite.h"
 
@@ -19,6 +22,20 @@ namespace
 		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]\n"
 			"  --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
 		return 2;
+	}
+
+	// The text with anything but printable ASCII shown as '?'.
+	std::string Printable(const std::string& Text)
+	{
+		std::string Out = Text;
+		for (char& Char : Out)
+		{
+			if (Char < 0x20 || Char > 0x7e)
+			{
+				Char = '?';
+			}
+		}
+		return Out;
 	}
 }
 
@@ -70,6 +87,11 @@ int main(int Argc, char** Argv)
 		}
 		Site.AddAccount(User, Password);
 	}
+	Site.SetAnswerObserver([](const SiteRequest& Request, const SiteReply& Reply)
+	{
+		std::printf("%s %s -> %d\n", Printable(Request.Method).c_str(), Printable(Request.Path()).c_str(), Reply.Status);
+		std::fflush(stdout);
+	});
 
 	// Block the stop signals before the site's thread starts, so only sigwait() sees them.
 	sigset_t Stops;
@@ -93,8 +115,7 @@ int main(int Argc, char** Argv)
 			return 1;
 		}
 	}
-	std::printf("stand-in site on %s (room websocket under /api/room/<code>/ws)%s\n", Site.Url().c_str(),
-		User.empty() ? "" : "; sign in with the configured account");
+	std::printf("site %s\n", Site.Url().c_str());
 	std::fflush(stdout);
 
 	int Signal = 0;
