@@ -5,6 +5,7 @@
 #include "Misc/TestClock.h"
 #include "Modules/ModuleManager.h"
 #include "StandInSite.h"
+#include "StdStringConversion.h"
 #include "UnusedLoopbackPort.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 
 namespace
 {
-	FString ToFString(const std::string& Text)
-	{
-		return FString(UTF8_TO_TCHAR(Text.c_str()));
-	}
-
-	std::string ToStd(const FString& Text)
-	{
-		return std::string(TCHAR_TO_UTF8(*Text));
-	}
-
 	// What a completion delegate received.
 	struct FCompletion
 	{

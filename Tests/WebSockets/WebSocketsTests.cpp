@@ -2,6 +2,7 @@
 #include "IWebSocket.h"
 #include "Modules/ModuleManager.h"
 #include "StandInSite.h"
+#include "StdStringConversion.h"
 #include "UnusedLoopbackPort.h"
 #include "WebSocketsModule.h"
 
@@ -14,16 +15,6 @@
 
 namespace
 {
-	FString ToFString(const std::string& Text)
-	{
-		return FString(UTF8_TO_TCHAR(Text.c_str()));
-	}
-
-	std::string ToStd(const FString& Text)
-	{
-		return std::string(TCHAR_TO_UTF8(*Text));
-	}
-
 	// Everything a socket reported, in order.
 	struct FSocketLog
 	{
