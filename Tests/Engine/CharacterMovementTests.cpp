@@ -47,6 +47,7 @@ TEST_F(CharacterMovement, WalksWithInputJumpsAndStopsAtWalls)
 	Harness.Tick(60, 1.0f / 60.0f);
 	EXPECT_NEAR(Character->GetActorLocation().X, 900.0, 2.0);
 	EXPECT_NEAR(Movement->Velocity.X, 600.0, 1e-3);
+	EXPECT_TRUE(Character->GetVelocity().Equals(Movement->Velocity));
 	Harness.Tick(120, 1.0f / 60.0f);
 	EXPECT_GT(Character->GetActorLocation().X, 900.0);
 	EXPECT_LT(Character->GetActorLocation().X, 980.0 - 30.0) << "the east wall stops the capsule";

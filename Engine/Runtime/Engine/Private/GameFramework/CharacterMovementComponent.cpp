@@ -10,7 +10,7 @@ constexpr double FloorDistance = 2.4;
 }
 
 UCharacterMovementComponent::UCharacterMovementComponent(const FObjectInitializer& ObjectInitializer)
-	: Super(ObjectInitializer), bOrientRotationToMovement(false), bWantsToCrouch(false), bCanWalkOffLedges(true)
+	: Super(ObjectInitializer), bWantsToCrouch(false)
 {
 	PrimaryComponentTick.TickGroup = TG_PrePhysics;
 }

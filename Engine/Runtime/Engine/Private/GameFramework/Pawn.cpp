@@ -58,6 +58,12 @@ void APawn::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) c
 	OutRotation = GetViewRotation();
 }
 
+FVector APawn::GetVelocity() const
+{
+	const UPawnMovementComponent* Movement = GetMovementComponent();
+	return Movement ? Movement->Velocity : FVector::ZeroVector;
+}
+
 void APawn::AddMovementInput(FVector WorldDirection, float ScaleValue, bool bForce)
 {
 	if (bInputEnabled || bForce)

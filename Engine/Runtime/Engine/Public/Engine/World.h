@@ -41,7 +41,6 @@ struct FActorSpawnParameters
 	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 	// The actor is created with its components, and FinishSpawning completes it.
 	bool bDeferConstruction = false;
-	bool bNoFail = false;
 	EObjectFlags ObjectFlags = RF_Transactional;
 };
 

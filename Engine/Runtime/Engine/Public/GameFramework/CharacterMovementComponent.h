@@ -31,11 +31,7 @@ public:
 	UPROPERTY()
 	float CrouchedHalfHeight = 40.0f;
 	UPROPERTY()
-	uint8 bOrientRotationToMovement : 1;
-	UPROPERTY()
 	uint8 bWantsToCrouch : 1;
-	UPROPERTY()
-	uint8 bCanWalkOffLedges : 1;
 
 	TEnumAsByte<EMovementMode> MovementMode = MOVE_Walking;
 

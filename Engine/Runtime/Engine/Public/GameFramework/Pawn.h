@@ -57,6 +57,8 @@ public:
 	FRotator GetBaseAimRotation() const { return GetViewRotation(); }
 	FVector GetPawnViewLocation() const { return GetActorLocation() + FVector(0.0, 0.0, BaseEyeHeight); }
 	void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
+	// The movement component's velocity.
+	FVector GetVelocity() const override;
 
 	// Movement input this frame, consumed by the movement component.
 	virtual void AddMovementInput(FVector WorldDirection, float ScaleValue = 1.0f, bool bForce = false);
