@@ -7,6 +7,7 @@
 #include "WorldHarness.h"
 
 #include "Engine/LevelStreaming.h"
+#include "Engine/LevelStreamingDynamic.h"
 #include "EngineUtils.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/PlayerStart.h"
@@ -188,6 +189,42 @@ TEST_F(Travel, StreamingLevelsAddTheirGeometryAndActorsAndAMissingOneStaysUnload
 		Statues += Actor->GetName() == TEXT("WingStatue") ? 1 : 0;
 	}
 	EXPECT_EQ(Statues, 1);
+}
+
+TEST_F(Travel, LevelInstancesStreamInAtTheEndOfTheFramePlacedByTheirTransform)
+{
+	Harness.WriteMap(TEXT("L_Room"), TEXT(R"({"collision": [{"name": "RoomWall", "center": [100, 0, 100], "extent": [10, 200, 100]}],
+		"actors": [{"class": "/Script/EngineTests.TestActor", "name": "Lamp", "location": [50, 0, 20]}]})"));
+	UWorld* World = Harness.World();
+	ATestActor* Listener = World->SpawnActor<ATestActor>(FVector(0, 0, 500), FRotator::ZeroRotator);
+	bool bSuccess = false;
+	ULevelStreamingDynamic* Room =
+		ULevelStreamingDynamic::LoadLevelInstance(Listener, TEXT("/Game/QIRN/Maps/L_Room"), FVector(0, -8000, 1000), FRotator(0, 90, 0), bSuccess);
+	ASSERT_NE(Room, nullptr);
+	EXPECT_TRUE(bSuccess);
+	Room->OnLevelLoaded.AddDynamic(Listener, &ATestActor::HandleLevelLoaded);
+	EXPECT_FALSE(Room->IsLevelLoaded()) << "loaded at the end of the frame, after the caller has bound its handler";
+
+	Harness.Tick();
+	ASSERT_TRUE(Room->IsLevelLoaded());
+	EXPECT_TRUE(Room->IsLevelVisible());
+	EXPECT_NE(EngineTestLog::IndexOf(TEXT("LevelLoaded:") + Listener->GetName()), INDEX_NONE);
+	ULevel* Level = Room->GetLoadedLevel();
+	ATestActor* Lamp = nullptr;
+	for (AActor* Actor : Level->Actors)
+	{
+		Lamp = Lamp ? Lamp : Cast<ATestActor>(Actor);
+	}
+	ASSERT_NE(Lamp, nullptr);
+	EXPECT_TRUE(Lamp->GetActorLocation().Equals(FVector(0, -7950, 1020), 1e-6)) << "yaw 90 turns +X into +Y";
+	EXPECT_TRUE(Lamp->HasActorBegunPlay());
+	FHitResult Hit;
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, -8000, 1100), FVector(0, -7000, 1100), ECC_Visibility));
+	EXPECT_NEAR(Hit.Location.Y, -7910.0, 1e-6) << "the room's wall, turned with it";
+
+	bool bMissing = true;
+	EXPECT_EQ(ULevelStreamingDynamic::LoadLevelInstance(Listener, TEXT("L_NoSuchRoom"), FVector::ZeroVector, FRotator::ZeroRotator, bMissing), nullptr);
+	EXPECT_FALSE(bMissing);
 }
 
 TEST(TravelOptions, OptionsParseAsTheEngineDoes)

@@ -13,6 +13,8 @@ ATestActor::ATestActor(const FObjectInitializer& ObjectInitializer) : Super(Obje
 
 void ATestActor::HandleDestroyed(AActor* DestroyedActor) { EngineTestLog::Add(TEXT("Destroyed:") + DestroyedActor->GetName()); }
 
+void ATestActor::HandleLevelLoaded() { EngineTestLog::Add(TEXT("LevelLoaded:") + GetName()); }
+
 void ATestActor::HandleDamage(AActor* DamagedActor, float Damage, const UDamageType* DamageType, AController* InstigatedBy, AActor* DamageCauser)
 {
 	EngineTestLog::Add(FString::Printf(TEXT("Damage:%s:%g:%s:%s"), *DamagedActor->GetName(), Damage, DamageType ? *DamageType->GetClass()->GetName() : TEXT("None"),

@@ -30,6 +30,9 @@ public:
 	void HandleDestroyed(AActor* DestroyedActor);
 
 	UFUNCTION()
+	void HandleLevelLoaded();
+
+	UFUNCTION()
 	void HandleDamage(AActor* DamagedActor, float Damage, const UDamageType* DamageType, AController* InstigatedBy, AActor* DamageCauser);
 
 	void Tick(float DeltaSeconds) override;

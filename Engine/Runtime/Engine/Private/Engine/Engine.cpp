@@ -235,6 +235,7 @@ void UEngine::FinishFrame()
 		if (UWorld* World = WorldContexts[Index].World())
 		{
 			World->CleanupActors();
+			World->UpdateLevelStreaming();
 		}
 	}
 	for (int32 Index = 0; Index < WorldContexts.Num(); ++Index)

@@ -10,6 +10,7 @@
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/WorldSettings.h"
+#include "Maps/MapLoader.h"
 #include "TimerManager.h"
 #include "UObject/Package.h"
 
@@ -180,6 +181,27 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	}
 	PendingDestroy.Add(Actor);
 	return true;
+}
+
+void UWorld::UpdateLevelStreaming()
+{
+	for (ULevelStreaming* Streaming : TArray<TObjectPtr<ULevelStreaming>>(StreamingLevels))
+	{
+		if (!Streaming || !Streaming->ShouldBeLoaded() || Streaming->IsLevelLoaded() || bIsTearingDown)
+		{
+			continue;
+		}
+		if (!FMapLoader::StreamLevel(*this, *Streaming))
+		{
+			Streaming->SetShouldBeLoaded(false);
+			continue;
+		}
+		Streaming->OnLevelLoaded.Broadcast();
+		if (Streaming->GetShouldBeVisibleFlag())
+		{
+			Streaming->OnLevelShown.Broadcast();
+		}
+	}
 }
 
 void UWorld::CleanupActors()

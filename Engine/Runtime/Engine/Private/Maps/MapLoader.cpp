@@ -316,7 +316,7 @@ bool ReadMapRoot(const FString& MapName, TSharedPtr<FJsonObject>& OutRoot, FStri
 		OutError = TEXT("no map name");
 		return false;
 	}
-	const FString Path = FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Maps"), MapName + TEXT(".json"));
+	const FString Path = FMapLoader::MapFilePath(MapName);
 	FString Text;
 	if (!FFileHelper::LoadFileToString(Text, *Path))
 	{
@@ -450,14 +450,23 @@ bool SetProperty(UObject* Object, FProperty* Property, const FJsonValue& Value)
 	return false;
 }
 
-void BuildLevel(const FMapDescription::FLevelContent& Content, UWorld& World, ULevel* Level)
+// Content placed by LevelTransform.
+void BuildLevel(const FMapDescription::FLevelContent& Content, UWorld& World, ULevel* Level, const FTransform& LevelTransform = FTransform::Identity)
 {
+	auto Place = [&LevelTransform](const FVector& Location, const FRotator& Rotation) {
+		return FTransform(Rotation, Location) * LevelTransform;
+	};
 	Level->CollisionBoxes = Content.CollisionBoxes;
+	for (FLevelCollisionBox& Box : Level->CollisionBoxes)
+	{
+		Box.Transform = Box.Transform * LevelTransform;
+	}
 	for (const FMapDescription::FPlayerStart& Start : Content.PlayerStarts)
 	{
 		FActorSpawnParameters Params;
 		Params.OverrideLevel = Level;
-		if (APlayerStart* Actor = World.SpawnActor<APlayerStart>(APlayerStart::StaticClass(), Start.Location, Start.Rotation, Params))
+		const FTransform Placed = Place(Start.Location, Start.Rotation);
+		if (APlayerStart* Actor = World.SpawnActor<APlayerStart>(APlayerStart::StaticClass(), Placed, Params))
 		{
 			Actor->PlayerStartTag = Start.Tag;
 		}
@@ -468,7 +477,8 @@ void BuildLevel(const FMapDescription::FLevelContent& Content, UWorld& World, UL
 		Params.OverrideLevel = Level;
 		Params.Name = Placed.Name;
 		Params.bDeferConstruction = true;
-		AActor* Actor = World.SpawnActor(Placed.Class, &Placed.Location, &Placed.Rotation, Params);
+		const FTransform Transform = Place(Placed.Location, Placed.Rotation);
+		AActor* Actor = World.SpawnActor(Placed.Class, &Transform, Params);
 		if (!Actor)
 		{
 			continue;
@@ -486,7 +496,7 @@ void BuildLevel(const FMapDescription::FLevelContent& Content, UWorld& World, UL
 				}
 			}
 		}
-		Actor->FinishSpawning(FTransform(Placed.Rotation, Placed.Location));
+		Actor->FinishSpawning(Transform);
 	}
 }
 }
@@ -514,6 +524,8 @@ FString FMapLoader::MapNameFromPath(const FString& Path)
 	}
 	return Name;
 }
+
+FString FMapLoader::MapFilePath(const FString& MapName) { return FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Maps"), MapName + TEXT(".json")); }
 
 bool FMapLoader::Load(const FString& MapName, FMapDescription& OutMap, FString& OutError)
 {
@@ -572,6 +584,22 @@ void FMapLoader::Populate(const FMapDescription& Map, UWorld& World)
 		LevelStreaming->OnLevelLoaded.Broadcast();
 		LevelStreaming->OnLevelShown.Broadcast();
 	}
+}
+
+bool FMapLoader::StreamLevel(UWorld& World, ULevelStreaming& Streaming)
+{
+	FMapDescription Map;
+	FString Error;
+	const FString MapName = MapNameFromPath(Streaming.GetWorldAssetPackageFName().ToString());
+	if (!Load(MapName, Map, Error))
+	{
+		return false;
+	}
+	ULevel* Level = NewObject<ULevel>(&World, ULevel::StaticClass(), MakeUniqueObjectName(&World, ULevel::StaticClass(), FName(*MapName)));
+	World.AddLevel(Level);
+	BuildLevel(Map.Persistent, World, Level, Streaming.LevelTransform);
+	Streaming.SetLoadedLevel(Level);
+	return true;
 }
 
 UClass* FMapLoader::ChooseGameModeClass(const FMapDescription& Map, const FURL& URL)

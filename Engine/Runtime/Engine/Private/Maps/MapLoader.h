@@ -4,6 +4,7 @@
 #include "Engine/Level.h"
 
 class FJsonObject;
+class ULevelStreaming;
 class UWorld;
 struct FURL;
 
@@ -59,10 +60,15 @@ public:
 	// "/Game/Maps/L_QIRN_FPS", "L_QIRN_FPS.umap" or "L_QIRN_FPS" give "L_QIRN_FPS"; a name with
 	// anything but letters, digits, '_' and '-' gives "".
 	static FString MapNameFromPath(const FString& Path);
+	// Content/Maps/<MapName>.json of the project.
+	static FString MapFilePath(const FString& MapName);
 	// Reads Content/Maps/<MapName>.json; false with a reason when it is missing or damaged.
 	static bool Load(const FString& MapName, FMapDescription& OutMap, FString& OutError);
 	// Builds the map's levels, geometry, player starts and placed actors in the world.
 	static void Populate(const FMapDescription& Map, UWorld& World);
+	// Loads the streaming level's map file as a new level of the world, placed by its
+	// LevelTransform; false when the file is missing or damaged.
+	static bool StreamLevel(UWorld& World, ULevelStreaming& Streaming);
 	// The "game=" option's class when it is a game mode, else the map's, else the configured
 	// default (GlobalDefaultGameMode); null leaves AGameModeBase.
 	static UClass* ChooseGameModeClass(const FMapDescription& Map, const FURL& URL);

@@ -81,7 +81,8 @@ public:
 	// Ticks the worlds, then the tickable objects (only those tickable when paused while the play
 	// world is paused).
 	virtual void Tick(float DeltaSeconds);
-	// The end of the frame: actors destroyed this frame are removed, then pending travel happens.
+	// The end of the frame: actors destroyed this frame are removed, streaming levels asked for
+	// load, then pending travel happens.
 	void FinishFrame();
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);

@@ -39,6 +39,9 @@ public:
 	// The level loaded from the map file, once it is in the world.
 	void SetLoadedLevel(ULevel* Level) { LoadedLevel = Level; }
 
+	// Where the level's content is placed in the world.
+	FTransform LevelTransform;
+
 	UWorld* GetWorld() const override;
 
 private:

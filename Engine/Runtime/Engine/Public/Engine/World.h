@@ -136,6 +136,9 @@ public:
 	void Tick(ELevelTick TickType, float DeltaSeconds);
 	// Removes the actors destroyed this frame: they leave their levels and become garbage.
 	void CleanupActors();
+	// Loads the streaming levels that should be loaded and are not yet; one whose map cannot be
+	// read stops asking.
+	void UpdateLevelStreaming();
 	// Ends play of every actor, destroys them and marks the world and its levels as garbage.
 	void DestroyWorld(EEndPlayReason::Type Reason = EEndPlayReason::LevelTransition);
 
