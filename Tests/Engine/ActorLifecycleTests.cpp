@@ -2,6 +2,7 @@
 
 #include "EngineTestLog.h"
 #include "TestActor.h"
+#include "TestTickComponent.h"
 #include "TestPrinting.h"
 #include "WorldHarness.h"
 
@@ -159,4 +160,38 @@ TEST_F(ActorLifecycle, DamageReachesOnTakeAnyDamageAndNotActorsThatCannotBeDamag
 	EXPECT_FLOAT_EQ(UGameplayStatics::ApplyDamage(Target, 25.0f, nullptr, nullptr, nullptr), 0.0f);
 	EXPECT_FLOAT_EQ(UGameplayStatics::ApplyDamage(nullptr, 25.0f, nullptr, nullptr, nullptr), 0.0f);
 	EXPECT_EQ(EngineTestLog::Events().FilterByPredicate([](const FString& Line) { return Line.StartsWith(TEXT("Damage:")); }).Num(), 1);
+}
+
+TEST_F(ActorLifecycle, ComponentsRegisteredLateBeginPlayTickWhileActiveAndEndWhenDestroyed)
+{
+	ATestActor* Actor = World->SpawnActor<ATestActor>(FVector(0, 0, 300), FRotator::ZeroRotator);
+	UTestTickComponent* Component = NewObject<UTestTickComponent>(Actor, UTestTickComponent::StaticClass(), FName(TEXT("Ticker")));
+	Actor->AddInstanceComponent(Component);
+	EXPECT_FALSE(Component->IsRegistered());
+	Component->RegisterComponent();
+	EXPECT_TRUE(Component->IsRegistered());
+	EXPECT_TRUE(Component->HasBegunPlay()) << "the owner has begun play";
+	EXPECT_EQ(Component->GetOwner(), Actor);
+	EXPECT_EQ(Component->GetWorld(), World);
+	EXPECT_EQ(Actor->FindComponentByClass<UTestTickComponent>(), Component);
+
+	Harness.Tick(2);
+	EXPECT_EQ(Component->TickCount, 2);
+	Component->Activate();
+	Component->Deactivate();
+	EXPECT_FALSE(Component->IsActive());
+	Harness.Tick(2);
+	EXPECT_EQ(Component->TickCount, 2) << "deactivated components do not tick";
+	Component->Activate();
+	EXPECT_TRUE(Component->IsActive());
+	Harness.Tick();
+	EXPECT_EQ(Component->TickCount, 3);
+
+	const TWeakObjectPtr<UTestTickComponent> Weak(Component);
+	Component->DestroyComponent();
+	EXPECT_NE(EngineTestLog::IndexOf(FString::Printf(TEXT("EndPlay:Ticker:%d"), static_cast<int32>(EEndPlayReason::Destroyed))), INDEX_NONE);
+	EXPECT_FALSE(Weak.IsValid());
+	EXPECT_EQ(Actor->FindComponentByClass<UTestTickComponent>(), nullptr);
+	Harness.Tick();
+	EXPECT_TRUE(IsValid(Actor));
 }

@@ -107,6 +107,20 @@ TEST_F(Travel, ActorsOfTheOldWorldEndPlayWithLevelTransitionAndSubsystemsStay)
 	EXPECT_EQ(Harness.World()->GetGameInstance(), GameInstance);
 }
 
+TEST_F(Travel, ARelativeTravelKeepsTheOptionsItDoesNotReplace)
+{
+	UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")), true, TEXT("mode=pvp?Name=Night"));
+	Harness.Tick();
+	UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")), false, TEXT("Name=Day"));
+	Harness.Tick();
+	const FString Options = Harness.World()->GetAuthGameMode()->OptionsString;
+	EXPECT_EQ(UGameplayStatics::ParseOption(Options, TEXT("mode")), TEXT("pvp"));
+	EXPECT_EQ(UGameplayStatics::ParseOption(Options, TEXT("Name")), TEXT("Day"));
+	UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")));
+	Harness.Tick();
+	EXPECT_FALSE(UGameplayStatics::HasOption(Harness.World()->GetAuthGameMode()->OptionsString, TEXT("mode"))) << "an absolute travel starts afresh";
+}
+
 TEST_F(Travel, AnUnknownMapFallsBackToTheDefaultMap)
 {
 	UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")));
