@@ -2,13 +2,11 @@
 //
 // Runs frames of a fixed 1/60 s step, paced to real time unless -Unpaced, until -Frames frames
 // have run, -Seconds of real time have passed or the game asks to quit. -AudioLog prints a line
-// for every sound started. The command line is
-// never printed: it may hold a password. -AudioLog prints a line for every sound started.
+// for every sound started. The command line is never printed: it may hold a password.
 
-#include "Audio/AudioLog.h"
-#include "Audio/SoundManifest.h"
 #include "CoreMinimal.h"
 #include "Audio/AudioLog.h"
+#include "Audio/SoundManifest.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "EngineLoop.h"
@@ -84,7 +82,6 @@ int main(int ArgC, char** ArgV)
 	FParse::Value(CommandLine, TEXT("Frames="), MaxFrames);
 	FParse::Value(CommandLine, TEXT("Seconds="), MaxSeconds);
 	const bool bUnpaced = FParse::Param(CommandLine, TEXT("Unpaced"));
-	const bool bAudioLog = FParse::Param(CommandLine, TEXT("AudioLog"));
 
 	FEngineLoop EngineLoop;
 	const FString RequestedMap = MapArgument(ArgC, ArgV);
@@ -98,10 +95,6 @@ int main(int ArgC, char** ArgV)
 	}
 	std::printf("QIRN_Dornvale: map %s\n", TCHAR_TO_UTF8(*World->GetMapName()));
 	std::fflush(stdout);
-	if (bAudioLog)
-	{
-		FAudioLog::StartPrinting();
-	}
 
 	const double Start = FPlatformTime::Seconds();
 	double NextFrame = Start;
