@@ -40,6 +40,7 @@ protected:
 		Actor->AddInstanceComponent(Shape);
 		Shape->AttachToComponent(Actor->GetRootComponent(), FAttachmentTransformRules::SnapToTargetNotIncludingScale);
 		Shape->RegisterComponent();
+		Shape->SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
 		Setup(Shape);
 		return Actor;
 	}
@@ -134,10 +135,19 @@ TEST_F(Traces, ShapeComponentsRespondPerChannelAndMayBeSwitchedOff)
 	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(600, 0, 100), ECC_Visibility));
 	EXPECT_NEAR(Hit.Location.X, 260.0, 1e-6) << "the rotated box is 40 deep along X";
 
+	UBoxComponent* Shape = Cast<UBoxComponent>(Crate->GetInstanceComponents()[0].Get());
+	Shape->SetCollisionProfileName(FName(TEXT("OverlapAllDynamic")));
+	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(600, 0, 100), ECC_Visibility)) << "a shape's default profile";
+	TArray<FHitResult> Hits;
+	World->LineTraceMultiByChannel(Hits, FVector(0, 0, 100), FVector(600, 0, 100), ECC_Visibility);
+	ASSERT_GE(Hits.Num(), 1);
+	EXPECT_EQ(Hits[0].GetActor(), Crate);
+	EXPECT_FALSE(Hits[0].bBlockingHit);
+	Shape->SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
+
 	Crate->SetActorEnableCollision(false);
 	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(600, 0, 100), ECC_Visibility));
 	Crate->SetActorEnableCollision(true);
-	UBoxComponent* Shape = Cast<UBoxComponent>(Crate->GetInstanceComponents()[0].Get());
 	Shape->SetCollisionProfileName(FName(TEXT("NoCollision")));
 	EXPECT_FALSE(World->LineTraceSingleByChannel(Hit, FVector(0, 0, 100), FVector(600, 0, 100), ECC_Visibility));
 }

@@ -8,6 +8,7 @@ ATestActor::ATestActor(const FObjectInitializer& ObjectInitializer) : Super(Obje
 	PrimaryActorTick.bCanEverTick = true;
 	Box = CreateDefaultSubobject<UBoxComponent>(FName(TEXT("Box")));
 	Box->SetBoxExtent(FVector(50.0));
+	Box->SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
 	RootComponent = Box;
 }
 

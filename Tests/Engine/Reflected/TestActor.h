@@ -6,7 +6,7 @@
 
 class UBoxComponent;
 
-// An actor that logs its play, ticks and destruction, with a box collision root.
+// An actor that logs its play, ticks and destruction, with a blocking box as its root.
 UCLASS()
 class ATestActor : public AActor
 {

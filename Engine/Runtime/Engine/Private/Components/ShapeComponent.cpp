@@ -2,5 +2,5 @@
 
 UShapeComponent::UShapeComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
-	SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
+	SetCollisionProfileName(FName(TEXT("OverlapAllDynamic")));
 }

@@ -4,7 +4,8 @@
 #include "Components/PrimitiveComponent.h"
 #include "ShapeComponent.generated.h"
 
-// A primitive whose collision is a simple shape.
+// A primitive whose collision is a simple shape; it overlaps everything (OverlapAllDynamic)
+// until given another profile or responses.
 UCLASS(Abstract)
 class UShapeComponent : public UPrimitiveComponent
 {
