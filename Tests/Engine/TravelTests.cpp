@@ -268,3 +268,21 @@ TEST(TravelOptions, OptionsParseAsTheEngineDoes)
 		EXPECT_EQ(UGameplayStatics::GetIntOption(Case.Options, Case.Key, 5), Case.Int) << TCHAR_TO_UTF8(Case.Options);
 	}
 }
+
+TEST(TravelURL, MapAndOptionsOfATravelAddress)
+{
+	FURL URL(TEXT(" L_QIRN_FPS ?game=/Script/QIRN_Dornvale.QIRNMatchMode?Name=Bob??listen"));
+	EXPECT_EQ(URL.Map, TEXT("L_QIRN_FPS"));
+	EXPECT_EQ(URL.Op, (TArray<FString>{TEXT("game=/Script/QIRN_Dornvale.QIRNMatchMode"), TEXT("Name=Bob"), TEXT("listen")}));
+	EXPECT_TRUE(URL.HasOption(TEXT("LISTEN")));
+	EXPECT_TRUE(URL.HasOption(TEXT("name")));
+	EXPECT_FALSE(URL.HasOption(TEXT("Nam")));
+	EXPECT_EQ(FString(URL.GetOption(TEXT("Name="), TEXT("none"))), TEXT("Bob"));
+	EXPECT_EQ(FString(URL.GetOption(TEXT("game="), TEXT("none"))), TEXT("/Script/QIRN_Dornvale.QIRNMatchMode"));
+	EXPECT_EQ(FString(URL.GetOption(TEXT("listen"), TEXT("none"))), TEXT(""));
+	EXPECT_EQ(FString(URL.GetOption(TEXT("listen="), TEXT("none"))), TEXT("none")) << "a bare option has no value";
+	URL.AddOption(TEXT("Name=Alice"));
+	URL.AddOption(TEXT("mode=pvp"));
+	EXPECT_EQ(URL.ToString(), TEXT("L_QIRN_FPS?game=/Script/QIRN_Dornvale.QIRNMatchMode?Name=Alice?listen?mode=pvp"));
+	EXPECT_EQ(FURL(TEXT("")).Map, TEXT(""));
+}

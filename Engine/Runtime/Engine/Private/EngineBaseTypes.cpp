@@ -64,8 +64,15 @@ const TCHAR* FURL::GetOption(const TCHAR* Match, const TCHAR* Default) const
 void FURL::AddOption(const TCHAR* Option)
 {
 	const FString Key = OptionKey(FString(Option));
-	Op.RemoveAll([&Key](const FString& Existing) { return OptionKey(Existing) == Key; });
-	Op.Add(FString(Option));
+	const int32 Index = Op.IndexOfByPredicate([&Key](const FString& Existing) { return OptionKey(Existing) == Key; });
+	if (Index != INDEX_NONE)
+	{
+		Op[Index] = Option;
+	}
+	else
+	{
+		Op.Add(FString(Option));
+	}
 }
 
 FString FURL::OptionsString() const

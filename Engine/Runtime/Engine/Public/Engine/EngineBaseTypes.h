@@ -84,6 +84,7 @@ struct FURL
 	bool HasOption(const TCHAR* Test) const;
 	// The value of "Key=Value" (Match without '='), else Default.
 	const TCHAR* GetOption(const TCHAR* Match, const TCHAR* Default) const;
+	// Replaces the option of the same key in place, else appends it.
 	void AddOption(const TCHAR* Option);
 	// "?A=1?B" (empty without options).
 	FString OptionsString() const;
