@@ -16,10 +16,16 @@ struct FRun
 	std::string Output;
 };
 
-FRun RunGame(const std::string& Arguments)
+std::string ProjectRoot()
 {
 	const char* Root = std::getenv("QIRN_ROOT");
-	const std::string Command = "QIRN_PROJECT_DIR='" + std::string(Root ? Root : ".") + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
+	return Root ? Root : ".";
+}
+
+// Runs the game with Environment (shell assignments or "env -u ...") before it.
+FRun RunWith(const std::string& Environment, const std::string& Arguments)
+{
+	const std::string Command = Environment + " '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
 	FRun Run;
 	FILE* Pipe = popen(Command.c_str(), "r");
 	if (!Pipe)
@@ -35,6 +41,8 @@ FRun RunGame(const std::string& Arguments)
 	Run.ExitCode = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
 	return Run;
 }
+
+FRun RunGame(const std::string& Arguments) { return RunWith("QIRN_PROJECT_DIR='" + ProjectRoot() + "'", Arguments); }
 }
 
 TEST(GameExecutable, RunsTheDefaultMapForTheFramesAskedAndExits)
@@ -69,4 +77,16 @@ TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)
 	const int Frames = std::atoi(Paced.Output.c_str() + Last + 15);
 	EXPECT_GE(Frames, 20);
 	EXPECT_LE(Frames, 32);
+}
+
+TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheVariable)
+{
+	const std::string Executable = QIRN_GAME_EXE;
+	if (Executable.rfind(ProjectRoot(), 0) != 0)
+	{
+		GTEST_SKIP() << "the build folder is outside the project";
+	}
+	const FRun Run = RunWith("cd /tmp && env -u QIRN_PROJECT_DIR", "-Frames=3 -Unpaced");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 3 frames\n");
 }
