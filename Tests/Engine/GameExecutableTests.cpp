@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -22,10 +23,34 @@ std::string ProjectRoot()
 	return Root ? Root : ".";
 }
 
+// A per-run user folder, so the player's settings the game writes stay out of the real one.
+class FUserDataDir
+{
+public:
+	FUserDataDir()
+	{
+		const char* Base = std::getenv("TMPDIR");
+		Path = std::string(Base && *Base ? Base : "/tmp") + "/qirn-game-XXXXXX";
+		if (!mkdtemp(Path.data()))
+		{
+			Path.clear();
+		}
+	}
+	~FUserDataDir()
+	{
+		if (!Path.empty())
+		{
+			std::filesystem::remove_all(Path);
+		}
+	}
+	std::string Path;
+};
+
 // Runs the game with Environment (shell assignments or "env -u ...") before it.
 FRun RunWith(const std::string& Environment, const std::string& Arguments)
 {
-	const std::string Command = Environment + " '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
+	const FUserDataDir UserData;
+	const std::string Command = Environment + " XDG_DATA_HOME='" + UserData.Path + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
 	FRun Run;
 	FILE* Pipe = popen(Command.c_str(), "r");
 	if (!Pipe)
