@@ -40,7 +40,7 @@ protected:
 };
 }
 
-TEST_F(ActorLifecycle, DestroyEndsPlayAtOnceAndRemovesTheActorAtTheEndOfTheFrame)
+TEST_F(ActorLifecycle, DestroyEndsPlayAndInvalidatesAtOnceAndTheLevelLetsGoAtTheEndOfTheFrame)
 {
 	ATestActor* Actor = World->SpawnActor<ATestActor>(FVector(0, 0, 300), FRotator::ZeroRotator);
 	ATestActor* Keeper = World->SpawnActor<ATestActor>(FVector(0, 300, 300), FRotator::ZeroRotator);
@@ -59,11 +59,13 @@ TEST_F(ActorLifecycle, DestroyEndsPlayAtOnceAndRemovesTheActorAtTheEndOfTheFrame
 		<< "OnDestroyed once, bound once";
 	EXPECT_NE(EngineTestLog::IndexOf(FString::Printf(TEXT("EndPlay:%s:%d"), *Name, static_cast<int32>(EEndPlayReason::Destroyed))), INDEX_NONE);
 	EXPECT_EQ(CountTestActors(), 1) << "iteration skips actors being destroyed";
-	EXPECT_TRUE(Weak.IsValid()) << "the object lives until the end of the frame";
+	EXPECT_FALSE(Weak.IsValid()) << "invalid at once";
+	EXPECT_EQ(Weak.Get(), nullptr);
+	EXPECT_FALSE(IsValid(Actor));
+	EXPECT_TRUE(World->PersistentLevel->Actors.Contains(Actor)) << "the level lets go at the end of the frame";
 
 	Harness.Tick();
-	EXPECT_FALSE(Weak.IsValid());
-	EXPECT_EQ(Weak.Get(), nullptr);
+	EXPECT_FALSE(World->PersistentLevel->Actors.Contains(Actor));
 	EXPECT_EQ(CountTestActors(), 1);
 }
 

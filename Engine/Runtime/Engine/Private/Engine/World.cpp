@@ -179,6 +179,15 @@ bool UWorld::DestroyActor(AActor* Actor, bool bNetForce, bool bShouldModifyLevel
 	{
 		Actor->Owner = nullptr;
 	}
+	// Invalid from now on (weak pointers read null); the level lets go at the end of the frame.
+	for (UActorComponent* Component : TArray<TObjectPtr<UActorComponent>>(Actor->GetComponents()))
+	{
+		if (Component)
+		{
+			Component->MarkAsGarbage();
+		}
+	}
+	Actor->MarkAsGarbage();
 	PendingDestroy.Add(Actor);
 	return true;
 }
@@ -206,11 +215,10 @@ void UWorld::UpdateLevelStreaming()
 
 void UWorld::CleanupActors()
 {
-	TArray<TWeakObjectPtr<AActor>> Destroyed = MoveTemp(PendingDestroy);
+	TArray<TObjectPtr<AActor>> Destroyed = MoveTemp(PendingDestroy);
 	PendingDestroy.Reset();
-	for (const TWeakObjectPtr<AActor>& Weak : Destroyed)
+	for (AActor* Actor : Destroyed)
 	{
-		AActor* Actor = Weak.Get();
 		if (!Actor)
 		{
 			continue;

@@ -134,7 +134,7 @@ public:
 	// Ticks the world: tick groups in order (controllers before their pawns, character movement
 	// after its pawn), then the timers. Destruction happens in CleanupActors.
 	void Tick(ELevelTick TickType, float DeltaSeconds);
-	// Removes the actors destroyed this frame: they leave their levels and become garbage.
+	// Removes the actors destroyed this frame from their levels.
 	void CleanupActors();
 	// Loads the streaming levels that should be loaded and are not yet; one whose map cannot be
 	// read stops asking.
@@ -265,7 +265,8 @@ private:
 	FOnActorSpawned OnActorSpawned;
 	TArray<TWeakObjectPtr<APlayerController>> PlayerControllerList;
 	TArray<TWeakObjectPtr<AController>> ControllerList;
-	// Destroyed this frame; removed by CleanupActors.
-	TArray<TWeakObjectPtr<AActor>> PendingDestroy;
+	// Destroyed this frame (already garbage); they leave their levels in CleanupActors.
+	UPROPERTY()
+	TArray<TObjectPtr<AActor>> PendingDestroy;
 	mutable TArray<FTraceRecord> RecordedTraces;
 };

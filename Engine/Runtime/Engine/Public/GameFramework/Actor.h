@@ -155,8 +155,9 @@ public:
 	AController* GetInstigatorController() const;
 	void SetInstigator(APawn* InInstigator) { Instigator = InInstigator; }
 
-	// Marks the actor as being destroyed: OnDestroyed and EndPlay now, removal from its level at the
-	// end of the frame. True when it is (or already was) being destroyed.
+	// Destroys the actor: OnDestroyed and EndPlay now, then it is garbage (IsValid false, weak
+	// pointers null); it leaves its level at the end of the frame. True when it is (or already
+	// was) being destroyed.
 	bool Destroy(bool bNetForce = false, bool bShouldModifyLevel = true);
 	bool IsPendingKillPending() const { return bActorIsBeingDestroyed || !IsValid(this); }
 	bool IsActorBeingDestroyed() const { return bActorIsBeingDestroyed; }
