@@ -6,6 +6,7 @@
 
 #include "Components/CapsuleComponent.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "Kismet/GameplayStatics.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,20 @@ TEST_F(CharacterMovement, CrouchingLowersTheCapsuleAndKeepsTheFeet)
 	Character->UnCrouch();
 	EXPECT_FALSE(Character->bIsCrouched);
 	EXPECT_FLOAT_EQ(Character->GetCapsuleComponent()->GetUnscaledCapsuleHalfHeight(), 88.0f);
+}
+
+TEST_F(CharacterMovement, LowObstaclesStopTheCapsuleToo)
+{
+	Harness.WriteMap(TEXT("L_Step"), TEXT(R"({"collision": [{"name": "Floor", "center": [0, 0, -20], "extent": [3000, 3000, 20]},
+		{"name": "Kerb", "center": [600, 300, 15], "extent": [20, 400, 15]}]})"));
+	UGameplayStatics::OpenLevel(World, FName(TEXT("L_Step")));
+	Harness.Tick();
+	ATestCharacter* Walker = Harness.World()->SpawnActor<ATestCharacter>(FVector(300, 300, 100), FRotator::ZeroRotator);
+	ASSERT_NE(Walker, nullptr);
+	Harness.Tick(60, 1.0f / 60.0f);
+	ASSERT_TRUE(Walker->GetCharacterMovement()->IsMovingOnGround());
+	Walker->bWalkForward = true;
+	Harness.Tick(60, 1.0f / 60.0f);
+	EXPECT_LT(Walker->GetActorLocation().X, 580.0 - 30.0) << "a 30 cm kerb below the capsule's middle still stops it";
+	EXPECT_GT(Walker->GetActorLocation().X, 500.0);
 }

@@ -81,18 +81,34 @@ void UCharacterMovementComponent::MoveCapsule(const FVector& Delta)
 	}
 	FVector Remaining = Delta;
 	FCollisionQueryParams Params(FName(TEXT("CharacterMove")), false, Character);
+	const FCollisionShape Shape = FCollisionShape::MakeSphere(Capsule->GetScaledCapsuleRadius() - 1.0f);
+	// The capsule as three spheres: its foot, middle and head.
+	const double Reach = FMath::Max(0.0, static_cast<double>(Capsule->GetScaledCapsuleHalfHeight() - Capsule->GetScaledCapsuleRadius()));
+	const FVector Offsets[] = {FVector(0.0, 0.0, -Reach), FVector::ZeroVector, FVector(0.0, 0.0, Reach)};
 	// At most two slides along what the capsule runs into.
 	for (int32 Iteration = 0; Iteration < 3 && !Remaining.IsNearlyZero(); ++Iteration)
 	{
 		const FVector Start = Character->GetActorLocation();
 		FHitResult Hit;
-		const FCollisionShape Shape = FCollisionShape::MakeSphere(Capsule->GetScaledCapsuleRadius() - 1.0f);
-		if (!World->SweepSingleByChannel(Hit, Start, Start + Remaining, FQuat::Identity, ECC_Pawn, Shape, Params) || Hit.bStartPenetrating)
+		bool bBlocked = false;
+		FVector HitOffset;
+		for (const FVector& Offset : Offsets)
+		{
+			FHitResult SphereHit;
+			if (World->SweepSingleByChannel(SphereHit, Start + Offset, Start + Offset + Remaining, FQuat::Identity, ECC_Pawn, Shape, Params) &&
+				!SphereHit.bStartPenetrating && (!bBlocked || SphereHit.Time < Hit.Time))
+			{
+				Hit = SphereHit;
+				HitOffset = Offset;
+				bBlocked = true;
+			}
+		}
+		if (!bBlocked)
 		{
 			Character->SetActorLocation(Start + Remaining);
 			return;
 		}
-		Character->SetActorLocation(Hit.Location + Hit.Normal * 0.1);
+		Character->SetActorLocation(Hit.Location - HitOffset + Hit.Normal * 0.1);
 		Remaining = Remaining * (1.0 - Hit.Time);
 		Remaining -= Hit.Normal * (Remaining | Hit.Normal);
 		if (Hit.Normal.Z > 0.0)

@@ -51,7 +51,8 @@ public:
 	void TickComponent(float DeltaTime, enum ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
 
 private:
-	// Moves the capsule by Delta, stopping at the first blocking hit and sliding along it.
+	// Moves the capsule (swept as spheres at its foot, middle and head) by Delta, stopping at the
+	// first blocking hit and sliding along it.
 	void MoveCapsule(const FVector& Delta);
 	// Finds the floor under the capsule; true when it stands within a small distance of it.
 	bool FindFloor(FHitResult& OutHit) const;
