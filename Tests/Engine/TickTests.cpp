@@ -8,6 +8,8 @@
 #include "WorldHarness.h"
 
 #include "Containers/Ticker.h"
+#include "Engine/Level.h"
+#include "EngineLoop.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "Kismet/GameplayStatics.h"
@@ -105,4 +107,42 @@ TEST_F(Ticking, WhilePausedOnlyWhatTicksWhenPausedTicks)
 	FTSTicker::RemoveTicker(Core);
 	Paused->RemoveFromRoot();
 	Normal->RemoveFromRoot();
+}
+
+TEST_F(Ticking, AFrameRunsInputCoreTickerWorldTimersTickablesWidgetsThenTheEndOfTheFrame)
+{
+	ATestActor* Actor = World->SpawnActor<ATestActor>(FVector(0, 0, 500), FRotator::ZeroRotator);
+	UTestTickable* Tickable = NewObject<UTestTickable>(GetTransientPackage());
+	Tickable->AddToRoot();
+	Tickable->bLog = true;
+	const FDelegateHandle Input = FEngineLoop::OnInputStage().AddLambda([](float) { EngineTestLog::Add(TEXT("Input")); });
+	const FDelegateHandle Widgets = FEngineLoop::OnWidgetStage().AddLambda([&](float) {
+		EngineTestLog::Add(TEXT("Widgets"));
+		// Destroyed now, the actor is still in its level until the end of the frame.
+		Actor->Destroy();
+		EngineTestLog::Add(World->PersistentLevel->Actors.Contains(Actor) ? TEXT("StillInLevel") : TEXT("Gone"));
+	});
+	const FTSTicker::FDelegateHandle Core = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateLambda([](float) {
+		EngineTestLog::Add(TEXT("Core"));
+		return true;
+	}));
+	FTimerHandle Timer;
+	World->GetTimerManager().SetTimer(Timer, []() { EngineTestLog::Add(TEXT("Timer")); }, 0.001f);
+	EngineTestLog::Reset();
+	Harness.Tick();
+	FEngineLoop::OnInputStage().Remove(Input);
+	FEngineLoop::OnWidgetStage().Remove(Widgets);
+	FTSTicker::RemoveTicker(Core);
+	Tickable->RemoveFromRoot();
+
+	const TArray<FString> Order = {TEXT("Input"), TEXT("Core"), TEXT("Tick:") + Actor->GetName(), TEXT("Timer"), TEXT("Tick:Tickable"), TEXT("Widgets"),
+		TEXT("StillInLevel")};
+	int32 Last = -1;
+	for (const FString& Step : Order)
+	{
+		const int32 At = EngineTestLog::IndexOf(Step);
+		EXPECT_GT(At, Last) << TCHAR_TO_UTF8(*Step);
+		Last = At;
+	}
+	EXPECT_FALSE(World->PersistentLevel->Actors.Contains(Actor)) << "gone once the frame ended";
 }

@@ -16,8 +16,10 @@ public:
 
 	int32 TickCount = 0;
 	bool bTickWhenPaused = false;
+	// Logs "Tick:Tickable" as it ticks.
+	bool bLog = false;
 
-	void Tick(float DeltaTime) override { ++TickCount; }
+	void Tick(float DeltaTime) override;
 	bool IsTickableWhenPaused() const override { return bTickWhenPaused; }
 	ETickableTickType GetTickableTickType() const override { return IsTemplate() ? ETickableTickType::Never : ETickableTickType::Always; }
 	TStatId GetStatId() const override { RETURN_QUICK_DECLARE_CYCLE_STAT(UTestTickable, STATGROUP_Tickables); }
