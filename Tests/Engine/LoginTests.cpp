@@ -37,6 +37,7 @@ TEST_F(Login, TheLocalPlayerGetsAControllerAPlayerStateAndAPawnAtTheFirstPlayerS
 	ATestPlayerController* Controller = Cast<ATestPlayerController>(World->GetFirstPlayerController());
 	ASSERT_NE(Controller, nullptr);
 	EXPECT_EQ(Harness.GameInstance()->GetFirstLocalPlayerController(), Controller);
+	EXPECT_EQ(GEngine->GetFirstLocalPlayerController(World), Controller);
 	EXPECT_EQ(Controller->GetLocalPlayer(), Harness.GameInstance()->GetFirstGamePlayer());
 	EXPECT_TRUE(Controller->IsLocalController());
 	ASSERT_NE(Controller->PlayerState, nullptr);

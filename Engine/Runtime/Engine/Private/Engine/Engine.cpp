@@ -122,6 +122,12 @@ UWorld* UEngine::GetCurrentPlayWorld() const
 	return nullptr;
 }
 
+APlayerController* UEngine::GetFirstLocalPlayerController(const UWorld* InWorld) const
+{
+	const UGameInstance* OwningGameInstance = InWorld ? InWorld->GetGameInstance() : nullptr;
+	return OwningGameInstance ? OwningGameInstance->GetFirstLocalPlayerController(InWorld) : nullptr;
+}
+
 void UEngine::SetClientTravel(UWorld* InWorld, const TCHAR* NextURL)
 {
 	if (FWorldContext* Context = GetWorldContextFromWorld(InWorld))

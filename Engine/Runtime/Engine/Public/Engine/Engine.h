@@ -6,6 +6,7 @@
 #include "Engine/EngineTypes.h"
 #include "Engine.generated.h"
 
+class APlayerController;
 class UGameInstance;
 class UGameUserSettings;
 class UGameViewportClient;
@@ -67,6 +68,8 @@ public:
 	FWorldContext* GetWorldContextFromGameInstance(const UGameInstance* InGameInstance);
 	UWorld* GetWorldFromContextObject(const UObject* Object, EGetWorldErrorMode ErrorMode) const;
 	UWorld* GetCurrentPlayWorld() const;
+	// The controller of the first local player in the world, or null.
+	APlayerController* GetFirstLocalPlayerController(const UWorld* InWorld) const;
 
 	// Asks for the map of the URL ("L_QIRN_FPS?game=...") to be opened at the end of the frame.
 	void SetClientTravel(UWorld* InWorld, const TCHAR* NextURL);
