@@ -662,6 +662,15 @@ TEST_F(OnlineTest, CommandLineSignInIsNotRemembered)
 	Online->ClearSession();
 	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
 	EXPECT_EQ(SettingsText().find("AccountToken"), std::string::npos);
+
+	// Nor by a sign-in the web page hands over later in the run, which signing out could not
+	// forget again.
+	Online->SetSignedIn(TEXT("bob"), TEXT("tok-web"), true);
+	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
+	EXPECT_EQ(ToStd(Online->Token), "tok-web");
+	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
+	Online->SignOutLocal();
+	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
 }
 
 TEST_F(OnlineTest, StartsSignedOutWithoutARememberedSignIn)

@@ -65,7 +65,9 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 	AccountName = Name;
 	AccountState = EQIRNAccountState::SignedIn;
 	++SessionSerial;
-	if (bPersist)
+	// A run that signed in from the command line remembers nothing, so that it leaves the
+	// remembered sign-in as it found it.
+	if (bPersist && bKeepToken)
 	{
 		FCredentialStore::Write(RememberedTokenKey, Token);
 	}

@@ -50,7 +50,8 @@ public:
 
 	// Signs in (bCreate false) or creates the account and signs in.
 	void SignIn(const FString& Name, const FString& Password, bool bCreate, FQIRNResultCallback Callback);
-	// Enters the signed-in state; with bPersist the token becomes the remembered sign-in.
+	// Enters the signed-in state; with bPersist the token becomes the remembered sign-in, unless
+	// this run signed in from the command line.
 	void SetSignedIn(const FString& Name, const FString& InToken, bool bPersist);
 	// Asks the account service whether Token is still valid.
 	void CheckSession();
