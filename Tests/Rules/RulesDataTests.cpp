@@ -328,6 +328,8 @@ namespace
 			{"[1, 2, 3]", std::numeric_limits<int32>::min(), FVector::ZeroVector},
 			{"[\"1\", null, 3]", 0, FVector(0.0, 300.0, 0.0)},
 			{"[true, [2], {}]", 0, FVector::ZeroVector},
+			{"[1e307, 2, -1e307]", 0, FVector(0.0, 0.0, 200.0)},
+			{"[1e306, 5, -1e306]", 0, FVector(1e306 * 100.0, -1e306 * 100.0, 500.0)},
 		};
 		for (const auto& Row : Rows)
 		{

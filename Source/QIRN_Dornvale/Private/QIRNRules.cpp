@@ -247,12 +247,18 @@ namespace QIRNRules
 		{
 			return FVector::ZeroVector;
 		}
-		double Wire[3] = {0.0, 0.0, 0.0};
+		// Centimetres per wire axis; an element that is no number, or whose centimetres overflow,
+		// counts as 0.
+		double Centimetres[3] = {0.0, 0.0, 0.0};
 		for (int32 Axis = 0; Axis < 3; ++Axis)
 		{
-			QIRNJson::ReadNumber(Array[FirstIndex + Axis], Wire[Axis]);
+			double Metres = 0.0;
+			if (QIRNJson::ReadNumber(Array[FirstIndex + Axis], Metres) && std::isfinite(Metres * 100.0))
+			{
+				Centimetres[Axis] = Metres * 100.0;
+			}
 		}
-		return FVector(Wire[0] * 100.0, Wire[2] * 100.0, Wire[1] * 100.0);
+		return FVector(Centimetres[0], Centimetres[2], Centimetres[1]);
 	}
 
 	TArray<TSharedPtr<FJsonValue>> VectorToJson(const FVector& Vector)

@@ -83,7 +83,8 @@ namespace QIRNRules
 	int32 LevelFromXp(int64 TotalXp, float* OutProgress = nullptr);
 
 	// Wire vectors are metres with the vertical axis second; engine vectors are centimetres with it
-	// third. The zero vector when Array holds no three elements from FirstIndex on.
+	// third. The zero vector when Array holds no three elements from FirstIndex on; an element that
+	// is no number, or too large to give finite centimetres, counts as 0.
 	FVector VectorFromJson(const TArray<TSharedPtr<FJsonValue>>& Array, int32 FirstIndex);
 	// [X, Z, Y] in metres, each rounded to a whole centimetre (halves upward).
 	TArray<TSharedPtr<FJsonValue>> VectorToJson(const FVector& Vector);
