@@ -6,6 +6,8 @@
 #include "TestPrinting.h"
 #include "WorldHarness.h"
 
+#include "Components/CapsuleComponent.h"
+#include "GameFramework/Character.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/DamageType.h"
 #include "Kismet/GameplayStatics.h"
@@ -91,4 +93,24 @@ TEST_F(ScriptActors, MapsPlaceScriptClassesWithPropertiesNamedWithSpaces)
 	EXPECT_DOUBLE_EQ(Member(Vase, TEXT("Current HP")), 55.0);
 	EXPECT_GE(Member(Vase, TEXT("Ticks")), 0.0) << "a value of the wrong type leaves the default";
 	EXPECT_LT(Member(Vase, TEXT("Ticks")), 0.1);
+}
+
+TEST_F(ScriptActors, ScriptCharactersHaveTheirOwnComponentsInTheWorld)
+{
+	static UClass* Guard = FScriptClassBuilder(TEXT("/Game/Tests/BP_Guard"), TEXT("BP_Guard_C"), ACharacter::StaticClass())
+							   .AddProperty<double>(TEXT("Current HP"), 100.0)
+							   .Build();
+	ASSERT_NE(Guard, nullptr);
+	ACharacter* Character = World->SpawnActor<ACharacter>(Guard, FVector(300, 300, 200), FRotator::ZeroRotator);
+	ASSERT_NE(Character, nullptr);
+	UCapsuleComponent* Capsule = Character->GetCapsuleComponent();
+	ASSERT_NE(Capsule, nullptr);
+	EXPECT_EQ(Capsule->GetOwner(), Character);
+	EXPECT_EQ(Character->GetRootComponent(), Capsule);
+	EXPECT_TRUE(Capsule->IsRegistered());
+	EXPECT_FALSE(Capsule->IsTemplate());
+	EXPECT_TRUE(Character->GetActorLocation().Equals(FVector(300, 300, 200)));
+	FHitResult Hit;
+	ASSERT_TRUE(World->LineTraceSingleByChannel(Hit, FVector(0, 300, 200), FVector(1000, 300, 200), ECC_Pawn));
+	EXPECT_EQ(Hit.GetActor(), Character);
 }
