@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/EngineBaseTypes.h"
 
 // Collision channels of traces and of primitive components' object types.
 enum ECollisionChannel : int32
