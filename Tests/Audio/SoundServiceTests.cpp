@@ -29,6 +29,12 @@ TEST(SoundServiceTest, ReflectsItsReferencesAndTheBulletHandler)
 	const UFunction* Handler = Audio->FindFunctionByName(TEXT("OnBulletDestroyed"));
 	ASSERT_NE(Handler, nullptr);
 	EXPECT_EQ(FieldNames<FProperty>(Handler), std::vector<FString>{TEXT("Bullet")});
+	// Component references are instanced; the attenuation presets are plain object references.
+	for (const TCHAR* Name : {TEXT("Music"), TEXT("Ambience")})
+	{
+		EXPECT_TRUE(Audio->FindPropertyByName(Name)->HasAnyPropertyFlags(CPF_InstancedReference)) << TCHAR_TO_UTF8(Name);
+	}
+	EXPECT_FALSE(Audio->FindPropertyByName(TEXT("Near"))->HasAnyPropertyFlags(CPF_InstancedReference));
 
 	const UClass* Graphics = UQIRNGraphics::StaticClass();
 	EXPECT_EQ(Graphics->GetName(), TEXT("QIRNGraphics"));

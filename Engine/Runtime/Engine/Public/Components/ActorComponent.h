@@ -11,7 +11,7 @@ class UWorld;
 
 // A part of an actor: registered with the actor's world, optionally ticking, begun and ended
 // with play.
-UCLASS()
+UCLASS(DefaultToInstanced)
 class UActorComponent : public UObject
 {
 	GENERATED_BODY()
