@@ -11,6 +11,7 @@
 #include "GameFramework/GameStateBase.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/PlayerStart.h"
+#include "GameFramework/WorldSettings.h"
 #include "Kismet/GameplayStatics.h"
 
 #include <gtest/gtest.h>
@@ -133,15 +134,22 @@ TEST_F(Login, ThePlayersViewIsThePawnsEyesAndViewRotation)
 TEST_F(Login, PausingStopsGameTimeButNotRealTime)
 {
 	UWorld* World = Harness.World();
+	AWorldSettings* Settings = World->GetWorldSettings();
+	ASSERT_NE(Settings, nullptr);
+	EXPECT_EQ(Settings->GetWorld(), World);
 	EXPECT_TRUE(UGameplayStatics::SetGamePaused(World, true));
 	EXPECT_TRUE(UGameplayStatics::IsGamePaused(World));
+	EXPECT_EQ(Settings->GetPauserPlayerState(), World->GetFirstPlayerController()->PlayerState) << "the world settings hold who paused";
 	const double Game = World->GetTimeSeconds();
 	const double Real = World->GetRealTimeSeconds();
 	Harness.Tick(10, 0.1f);
 	EXPECT_DOUBLE_EQ(World->GetTimeSeconds(), Game);
 	EXPECT_NEAR(World->GetRealTimeSeconds(), Real + 1.0, 1e-6);
+	EXPECT_FLOAT_EQ(World->GetDeltaSeconds(), 0.1f);
 	EXPECT_TRUE(UGameplayStatics::SetGamePaused(World, false));
 	EXPECT_FALSE(World->IsPaused());
-	Harness.Tick(1, 0.1f);
-	EXPECT_NEAR(World->GetTimeSeconds(), Game + 0.1, 1e-6);
+	EXPECT_EQ(Settings->GetPauserPlayerState(), nullptr);
+	Harness.Tick(1, 0.25f);
+	EXPECT_NEAR(World->GetTimeSeconds(), Game + 0.25, 1e-6);
+	EXPECT_FLOAT_EQ(World->GetDeltaSeconds(), 0.25f);
 }

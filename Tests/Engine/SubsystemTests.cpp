@@ -2,6 +2,7 @@
 
 #include "EngineTestLog.h"
 #include "TestPrinting.h"
+#include "TestActor.h"
 #include "TestSubsystems.h"
 #include "WorldHarness.h"
 
@@ -12,6 +13,7 @@
 TEST(Subsystems, EveryConcreteSubsystemIsMadeAtInitAndEndsInReverseAtShutdown)
 {
 	EngineTestLog::Reset();
+	FString ActorName;
 	{
 		FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}});
 		ASSERT_TRUE(Harness.IsOpen());
@@ -30,9 +32,13 @@ TEST(Subsystems, EveryConcreteSubsystemIsMadeAtInitAndEndsInReverseAtShutdown)
 		UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_Test")));
 		Harness.Tick();
 		EXPECT_EQ(GameInstance->GetSubsystem<UTestFirstSubsystem>(), First);
+		ActorName = Harness.World()->SpawnActor<ATestActor>(FVector(0, 0, 300), FRotator::ZeroRotator)->GetName();
 	}
 	const TArray<FString> Expected = {TEXT("Initialize:First"), TEXT("Initialize:Second:AfterFirst"), TEXT("Deinitialize:Second"),
-		TEXT("Deinitialize:First")};
+		TEXT("Deinitialize:First:InWorld")};
 	TArray<FString> Seen = EngineTestLog::Events().FilterByPredicate([](const FString& Line) { return Line.Contains(TEXT("itialize:")); });
 	EXPECT_EQ(Seen, Expected);
+	const int32 EndPlay = EngineTestLog::IndexOf(FString::Printf(TEXT("EndPlay:%s:%d"), *ActorName, static_cast<int32>(EEndPlayReason::Quit)));
+	EXPECT_NE(EndPlay, INDEX_NONE);
+	EXPECT_LT(EndPlay, EngineTestLog::IndexOf(TEXT("Deinitialize:Second"))) << "the actors end play before the subsystems end";
 }

@@ -121,6 +121,28 @@ TEST_F(Travel, ARelativeTravelKeepsTheOptionsItDoesNotReplace)
 	EXPECT_FALSE(UGameplayStatics::HasOption(Harness.World()->GetAuthGameMode()->OptionsString, TEXT("mode"))) << "an absolute travel starts afresh";
 }
 
+TEST_F(Travel, TheListenOptionMakesTheNewWorldAListenServer)
+{
+	EXPECT_EQ(Harness.World()->GetNetMode(), NM_Standalone);
+	struct FCase
+	{
+		const TCHAR* Options;
+		ENetMode Mode;
+	};
+	const FCase Cases[] = {
+		{TEXT("listen"), NM_ListenServer},
+		{TEXT(""), NM_Standalone},
+		{TEXT("mode=pvp?Listen"), NM_ListenServer},
+		{TEXT("listening=1"), NM_Standalone},
+	};
+	for (const FCase& Case : Cases)
+	{
+		UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")), true, Case.Options);
+		Harness.Tick();
+		EXPECT_EQ(Harness.World()->GetNetMode(), Case.Mode) << TCHAR_TO_UTF8(Case.Options);
+	}
+}
+
 TEST_F(Travel, AnUnknownMapFallsBackToTheDefaultMap)
 {
 	UGameplayStatics::OpenLevel(Harness.World(), FName(TEXT("L_QIRN_FPS")));

@@ -4,7 +4,11 @@
 
 void UTestFirstSubsystem::Initialize(FSubsystemCollectionBase& Collection) { EngineTestLog::Add(TEXT("Initialize:First")); }
 
-void UTestFirstSubsystem::Deinitialize() { EngineTestLog::Add(TEXT("Deinitialize:First")); }
+void UTestFirstSubsystem::Deinitialize()
+{
+	// The game instance's world is still there when it shuts down.
+	EngineTestLog::Add(GetWorld() ? TEXT("Deinitialize:First:InWorld") : TEXT("Deinitialize:First"));
+}
 
 void UTestSecondSubsystem::Initialize(FSubsystemCollectionBase& Collection)
 {

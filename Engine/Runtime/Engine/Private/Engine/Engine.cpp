@@ -52,17 +52,22 @@ void UEngine::Init()
 
 void UEngine::PreExit()
 {
+	// As on the engine: the actors end play first, then the game instance shuts down while its
+	// world is still its current one.
+	for (FWorldContext& Context : WorldContexts)
+	{
+		if (UWorld* World = Context.World())
+		{
+			World->DestroyWorld(EEndPlayReason::Quit);
+		}
+	}
 	if (GameInstance)
 	{
 		GameInstance->Shutdown();
 	}
 	for (FWorldContext& Context : WorldContexts)
 	{
-		if (UWorld* World = Context.World())
-		{
-			World->DestroyWorld(EEndPlayReason::Quit);
-			Context.SetCurrentWorld(nullptr);
-		}
+		Context.SetCurrentWorld(nullptr);
 	}
 }
 

@@ -55,7 +55,7 @@ public:
 
 	// Creates the game instance of the configured class (Init with its subsystems) and its local player.
 	virtual void Init();
-	// Ends the game: the game instance's Shutdown, then every world torn down.
+	// Ends the game: every world's actors end play (Quit), then the game instance's Shutdown.
 	virtual void PreExit();
 
 	// The player's settings object (may be null before the engine is up).
