@@ -85,9 +85,23 @@ TEST(GameExecutable, OpensTheMapNamedOnTheCommandLine)
 		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 		EXPECT_EQ(Run.Output, "QIRN_Dornvale: map " + std::string(Map) + "\nQIRN_Dornvale: 30 frames\n");
 	}
-	const FRun Unknown = RunGame("L_NoSuchMap -Frames=5 -Unpaced");
-	EXPECT_EQ(Unknown.ExitCode, 0) << Unknown.Output;
-	EXPECT_EQ(Unknown.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 5 frames\n") << "an unknown map falls back to the default map";
+	struct FCase
+	{
+		const char* Arguments;
+		const char* Map;
+		const char* Why;
+	};
+	const FCase Cases[] = {
+		{"L_NoSuchMap -Frames=5 -Unpaced", "L_QIRN_Menu", "an unknown map falls back to the default map"},
+		{"-Frames=5 -Unpaced L_QIRN_FPS", "L_QIRN_Menu", "only the first argument names a map"},
+		{"'L_QIRN_FPS?listen' -Frames=5 -Unpaced", "L_QIRN_FPS", "a map with travel options"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FRun Run = RunGame(Case.Arguments);
+		EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+		EXPECT_EQ(Run.Output, "QIRN_Dornvale: map " + std::string(Case.Map) + "\nQIRN_Dornvale: 5 frames\n") << Case.Why;
+	}
 }
 
 TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)

@@ -9,6 +9,7 @@
 
 #include "Engine/LocalPlayer.h"
 #include "GameFramework/GameStateBase.h"
+#include "GameFramework/HUD.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/PlayerStart.h"
 #include "GameFramework/WorldSettings.h"
@@ -59,6 +60,13 @@ TEST_F(Login, TheLocalPlayerGetsAControllerAPlayerStateAndAPawnAtTheFirstPlayerS
 	EXPECT_NEAR(Controller->GetControlRotation().Yaw, 90.0, 0.01);
 	EXPECT_EQ(UGameplayStatics::GetPlayerPawn(World, 0), Pawn);
 	EXPECT_EQ(UGameplayStatics::GetPlayerCharacter(World, 0), Pawn);
+
+	AHUD* HUD = Controller->GetHUD();
+	ASSERT_NE(HUD, nullptr) << "the game mode's HUD class, made for the player";
+	EXPECT_EQ(HUD->GetClass(), World->GetAuthGameMode()->HUDClass.Get());
+	EXPECT_EQ(HUD->GetOwner(), Controller);
+	EXPECT_EQ(HUD->GetOwningPlayerController(), Controller);
+	EXPECT_EQ(HUD->GetOwningPawn(), Pawn);
 	EXPECT_EQ(UGameplayStatics::GetPlayerController(World, 1), nullptr);
 }
 

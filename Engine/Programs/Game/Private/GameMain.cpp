@@ -51,17 +51,14 @@ FString FindProjectDir()
 	return FString();
 }
 
-// The first argument that is not an option: a map, possibly with travel options.
+// The first argument when it is not an option, as on the engine: a map, possibly with travel options.
 FString MapArgument(int ArgC, char** ArgV)
 {
-	for (int Index = 1; Index < ArgC; ++Index)
+	if (ArgC < 2 || ArgV[1][0] == '-' || ArgV[1][0] == '\0')
 	{
-		if (ArgV[Index][0] != '-' && ArgV[Index][0] != '\0')
-		{
-			return FString(UTF8_TO_TCHAR(ArgV[Index]));
-		}
+		return FString();
 	}
-	return FString();
+	return FString(UTF8_TO_TCHAR(ArgV[1]));
 }
 }
 
