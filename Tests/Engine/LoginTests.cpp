@@ -70,21 +70,24 @@ TEST_F(Login, TheLocalPlayerGetsAControllerAPlayerStateAndAPawnAtTheFirstPlayerS
 	EXPECT_EQ(UGameplayStatics::GetPlayerController(World, 1), nullptr);
 }
 
-TEST_F(Login, InitGameThenBeginPlayThenLoginThenStartPlay)
+TEST_F(Login, InitGameThenLoginThenStartPlayBeginsPlay)
 {
 	const int32 InitGame = EngineTestLog::IndexOf(TEXT("InitGame:L_Test"));
-	const int32 GameModeBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:GameMode"));
 	const int32 InitNewPlayer = EngineTestLog::IndexOf(TEXT("InitNewPlayer"));
-	const int32 PawnBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:Pawn"));
 	const int32 PostLogin = EngineTestLog::IndexOf(TEXT("PostLogin"));
+	const int32 GameModeBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:GameMode"));
+	const int32 PawnBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:Pawn"));
+	const int32 ControllerBegin = EngineTestLog::IndexOf(TEXT("BeginPlay:Controller"));
 	const int32 StartPlay = EngineTestLog::IndexOf(TEXT("StartPlay"));
 	ASSERT_NE(InitGame, INDEX_NONE);
-	EXPECT_LT(InitGame, GameModeBegin);
-	EXPECT_LT(GameModeBegin, InitNewPlayer);
-	EXPECT_LT(InitNewPlayer, PawnBegin);
-	EXPECT_LT(PawnBegin, PostLogin) << "the pawn is restarted within PostLogin";
-	EXPECT_LT(PostLogin, StartPlay);
-	EXPECT_NE(EngineTestLog::IndexOf(TEXT("BeginPlay:Controller")), INDEX_NONE);
+	EXPECT_LT(InitGame, InitNewPlayer);
+	EXPECT_LT(InitNewPlayer, PostLogin);
+	EXPECT_LT(PostLogin, GameModeBegin) << "the local player logs in before play begins";
+	EXPECT_LT(PostLogin, PawnBegin) << "the pawn is restarted within PostLogin and begins play with the world";
+	EXPECT_LT(PostLogin, ControllerBegin);
+	EXPECT_LT(GameModeBegin, StartPlay) << "the game mode's StartPlay begins play";
+	EXPECT_LT(PawnBegin, StartPlay);
+	EXPECT_LT(ControllerBegin, StartPlay);
 	EXPECT_EQ(EngineTestLog::Events().FilterByPredicate([](const FString& Line) { return Line == TEXT("StartPlay"); }).Num(), 1);
 }
 

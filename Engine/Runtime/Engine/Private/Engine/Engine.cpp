@@ -194,7 +194,8 @@ bool UEngine::LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Err
 		GameMode->InitGame(MapName, URL.OptionsString(), GameError);
 		GameMode->InitGameState();
 	}
-	World->BeginPlay();
+	// As on the engine: the local players log in before play begins, then the game mode's StartPlay
+	// begins play of the world.
 	for (ULocalPlayer* Player : OwningGameInstance ? OwningGameInstance->GetLocalPlayers() : TArray<TObjectPtr<ULocalPlayer>>())
 	{
 		FString LoginError;
@@ -203,10 +204,7 @@ bool UEngine::LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Err
 			Player->SpawnPlayActor(URL.ToString(), LoginError, World);
 		}
 	}
-	if (AGameModeBase* GameMode = World->GetAuthGameMode())
-	{
-		GameMode->StartPlay();
-	}
+	World->BeginPlay();
 	FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(World);
 	return true;
 }

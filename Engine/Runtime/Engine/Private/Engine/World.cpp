@@ -76,7 +76,11 @@ bool UWorld::IsPaused() const { return WorldSettings && WorldSettings->GetPauser
 void UWorld::BeginPlay()
 {
 	bActorsInitialized = true;
-	if (WorldSettings)
+	if (AGameModeBase* GameMode = GetAuthGameMode())
+	{
+		GameMode->StartPlay();
+	}
+	else if (WorldSettings)
 	{
 		WorldSettings->NotifyBeginPlay();
 	}

@@ -128,7 +128,8 @@ public:
 
 	bool HasBegunPlay() const { return bBegunPlay; }
 	bool AreActorsInitialized() const { return bActorsInitialized; }
-	// Begins play: every actor's BeginPlay; later spawns begin at once.
+	// Begins play through the game mode's StartPlay (the world settings without one): every actor's
+	// BeginPlay; later spawns begin at once.
 	void BeginPlay();
 
 	// Ticks the world: tick groups in order (controllers before their pawns, character movement
