@@ -473,3 +473,157 @@ TEST(RegistrationOrder, RecordsAreBuiltInThePackagesDeclaredOrder)
 	EXPECT_EQ(std::vector<FString>(Types.begin(), Types.begin() + Leading.size()), Leading)
 		<< "declared records first, each with its types in declaration order, then the others";
 }
+
+TEST(ReflectedAccess, MembersKeepTheAccessTheyAreDeclaredWith)
+{
+	UClass* Relay = UTestRelay::StaticClass();
+	struct FPropertyCase
+	{
+		UClass* Class;
+		const TCHAR* Name;
+		EPropertyFlags Access;
+	};
+	const FPropertyCase Properties[] = {
+		{Relay, TEXT("Owned"), CPF_NativeAccessSpecifierPrivate},
+		{Relay, TEXT("Parts"), CPF_NativeAccessSpecifierPublic},
+		{Relay, TEXT("Guarded"), CPF_NativeAccessSpecifierProtected},
+		{Relay, TEXT("bQuiet"), CPF_NativeAccessSpecifierPrivate},
+		{UTestLegacy::StaticClass(), TEXT("Level"), CPF_NativeAccessSpecifierPublic},
+	};
+	const EPropertyFlags AnyAccess = CPF_NativeAccessSpecifierPublic | CPF_NativeAccessSpecifierProtected | CPF_NativeAccessSpecifierPrivate;
+	for (const FPropertyCase& Case : Properties)
+	{
+		FProperty* Property = Case.Class->FindPropertyByName(Case.Name);
+		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_EQ(Property->GetPropertyFlags() & AnyAccess, Case.Access) << TCHAR_TO_UTF8(Case.Name);
+	}
+	struct FFunctionCase
+	{
+		const TCHAR* Name;
+		EFunctionFlags Access;
+	};
+	const FFunctionCase Functions[] = {
+		{TEXT("CallOnAll"), FUNC_Public}, {TEXT("ClientCall"), FUNC_Protected}, {TEXT("ServerCall"), FUNC_Protected}, {TEXT("OnGone"), FUNC_Private}};
+	for (const FFunctionCase& Case : Functions)
+	{
+		UFunction* Function = Relay->FindFunctionByName(Case.Name);
+		ASSERT_NE(Function, nullptr) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_EQ(Function->FunctionFlags & (FUNC_Public | FUNC_Protected | FUNC_Private), Case.Access) << TCHAR_TO_UTF8(Case.Name);
+	}
+
+	// A private function bound by name runs like any other.
+	UTestRelay* Object = NewObject<UTestRelay>();
+	FParms Parms(Relay->FindFunctionByName(TEXT("OnGone")));
+	Object->ProcessEvent(Relay->FindFunctionByName(TEXT("OnGone")), Parms.Raw());
+	EXPECT_EQ(Object->Privates, 1);
+}
+
+TEST(ReflectedProperty, ArraysOfComponentReferencesAreInstanced)
+{
+	UClass* Relay = UTestRelay::StaticClass();
+	FArrayProperty* Parts = CastField<FArrayProperty>(Relay->FindPropertyByName(TEXT("Parts")));
+	ASSERT_NE(Parts, nullptr);
+	EXPECT_TRUE(Parts->HasAllPropertyFlags(CPF_Transient | CPF_ContainsInstancedReference));
+	EXPECT_TRUE(Parts->Inner->HasAllPropertyFlags(CPF_InstancedReference | CPF_ExportObject));
+	EXPECT_TRUE(Relay->FindPropertyByName(TEXT("Owned"))->HasAllPropertyFlags(CPF_InstancedReference));
+	EXPECT_FALSE(UTestObject::StaticClass()->FindPropertyByName(TEXT("Held"))->HasAnyPropertyFlags(CPF_ContainsInstancedReference))
+		<< "references to classes that are not instanced by default are plain references";
+	EXPECT_TRUE(Relay->HasAnyClassFlags(CLASS_HasInstancedReference));
+
+	// Private bit-fields of one byte stay independent.
+	UTestRelay* Object = NewObject<UTestRelay>();
+	FBoolProperty* Quiet = CastField<FBoolProperty>(Relay->FindPropertyByName(TEXT("bQuiet")));
+	FBoolProperty* Loud = CastField<FBoolProperty>(Relay->FindPropertyByName(TEXT("bLoud")));
+	Loud->SetPropertyValue_InContainer(Object, true);
+	EXPECT_TRUE(Loud->GetPropertyValue_InContainer(Object));
+	EXPECT_FALSE(Quiet->GetPropertyValue_InContainer(Object));
+}
+
+TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
+{
+	UClass* Relay = UTestRelay::StaticClass();
+	UFunction* CallOnAll = Relay->FindFunctionByName(TEXT("CallOnAll"));
+	ASSERT_NE(CallOnAll, nullptr);
+	EXPECT_TRUE(CallOnAll->HasAllFunctionFlags(FUNC_BlueprintCallable | FUNC_HasDefaults));
+	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("AdvancedDisplay")), TEXT("F,V,O,B"));
+	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("CPP_Default_F")), TEXT("0.0f"));
+	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("CPP_Default_V")), TEXT("FVector::ZeroVector"));
+	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("CPP_Default_O")), TEXT("nullptr"));
+	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("CPP_Default_B")), TEXT("false"));
+	EXPECT_NE(CastField<FNameProperty>(CallOnAll->FindPropertyByName(TEXT("Function"))), nullptr);
+	EXPECT_TRUE(CallOnAll->FindPropertyByName(TEXT("V"))->HasAllPropertyFlags(CPF_Parm | CPF_ConstParm | CPF_ReferenceParm));
+	UFunction* ClientCall = Relay->FindFunctionByName(TEXT("ClientCall"));
+	EXPECT_TRUE(ClientCall->HasAllFunctionFlags(FUNC_Net | FUNC_NetClient | FUNC_NetReliable | FUNC_HasDefaults));
+	EXPECT_FALSE(ClientCall->FindPropertyByName(TEXT("V"))->HasAnyPropertyFlags(CPF_ReferenceParm)) << "the remote call takes the vector by value";
+
+	UTestRelay* Object = NewObject<UTestRelay>();
+	UTestPart* Part = NewObject<UTestPart>();
+	Object->Parts.Add(Part);
+	FParms Call(CallOnAll);
+	Call.Get<UObject*>(TEXT("Target")) = Part;
+	Call.Get<FName>(TEXT("Function")) = FName(TEXT("Ping"));
+	Call.Get<FVector>(TEXT("V")) = FVector(4.0, 5.0, 6.0);
+	Call.Get<bool>(TEXT("B")) = true;
+	Object->ProcessEvent(CallOnAll, Call.Raw());
+	EXPECT_EQ(Object->LastTarget, Part);
+	EXPECT_EQ(Object->LastFunction, FName(TEXT("ping")));
+	EXPECT_EQ(Object->LastV.Y, 5.0);
+	EXPECT_TRUE(Object->bLastB);
+
+	UFunction* GetParts = Relay->FindFunctionByName(TEXT("GetParts"));
+	EXPECT_TRUE(GetParts->HasAllFunctionFlags(FUNC_BlueprintPure | FUNC_Const));
+	FArrayProperty* PartsResult = CastField<FArrayProperty>(GetParts->GetReturnProperty());
+	ASSERT_NE(PartsResult, nullptr);
+	EXPECT_EQ(CastField<FObjectProperty>(PartsResult->Inner)->PropertyClass, UTestPart::StaticClass());
+	FParms PartsParms(GetParts);
+	Object->ProcessEvent(GetParts, PartsParms.Raw());
+	ASSERT_EQ(PartsParms.Get<TArray<UTestPart*>>(TEXT("ReturnValue")).Num(), 1);
+	EXPECT_EQ(PartsParms.Get<TArray<UTestPart*>>(TEXT("ReturnValue"))[0], Part);
+
+	UFunction* FindRelay = Relay->FindFunctionByName(TEXT("FindRelay"));
+	EXPECT_TRUE(FindRelay->HasAllFunctionFlags(FUNC_Static | FUNC_BlueprintPure));
+	EXPECT_EQ(CastField<FObjectProperty>(FindRelay->GetReturnProperty())->PropertyClass, Relay);
+	for (UObject* Holder : {static_cast<UObject*>(Object), static_cast<UObject*>(Part)})
+	{
+		FParms Find(FindRelay);
+		Find.Get<UObject*>(TEXT("Holder")) = Holder;
+		Relay->GetDefaultObject()->ProcessEvent(FindRelay, Find.Raw());
+		EXPECT_EQ(Find.Get<UTestRelay*>(TEXT("ReturnValue")), Holder == Object ? Object : nullptr);
+	}
+
+	UFunction* Hello = Relay->FindFunctionByName(TEXT("Hello"));
+	EXPECT_NE(CastField<FStrProperty>(Hello->GetReturnProperty()), nullptr);
+	FParms HelloParms(Hello);
+	Object->ProcessEvent(Hello, HelloParms.Raw());
+	EXPECT_EQ(HelloParms.Get<FString>(TEXT("ReturnValue")), TEXT("hello"));
+
+	UFunction* CallByPage = Relay->FindFunctionByName(TEXT("Call"));
+	FParms Page(CallByPage);
+	Page.Get<FString>(TEXT("Json")) = TEXT("Opened");
+	Object->ProcessEvent(CallByPage, Page.Raw());
+	EXPECT_EQ(Object->LastFunction, FName(TEXT("Opened")));
+
+	UFunction* Committed = Relay->FindFunctionByName(TEXT("OnCommittedByte"));
+	EXPECT_EQ(CastField<FByteProperty>(Committed->FindPropertyByName(TEXT("How")))->Enum, StaticEnum<ETestCommit::Type>());
+	FParms Commit(Committed);
+	Commit.Get<uint8>(TEXT("How")) = ETestCommit::OnCleared;
+	Object->ProcessEvent(Committed, Commit.Raw());
+	EXPECT_EQ(Object->LastHow, static_cast<int32>(ETestCommit::OnCleared));
+}
+
+TEST(RemoteCall, NonPublicRemoteCallsCarryTheWholePayload)
+{
+	UTestRelay* Object = NewObject<UTestRelay>();
+	UTestPart* Part = NewObject<UTestPart>();
+	Object->SendToOwner(Part, TEXT("Reload"), 2.5f);
+	EXPECT_EQ(Object->LastTarget, Part);
+	EXPECT_EQ(Object->LastFunction, FName(TEXT("Reload")));
+	EXPECT_FLOAT_EQ(Object->LastF, 2.5f);
+	EXPECT_EQ(Object->LastV, FVector::ZeroVector) << "the declared default";
+	EXPECT_FALSE(Object->bLastB);
+	Object->SendToServer(nullptr, TEXT("Fire"), true);
+	EXPECT_EQ(Object->LastTarget, nullptr);
+	EXPECT_EQ(Object->LastFunction, FName(TEXT("Fire")));
+	EXPECT_EQ(Object->LastV, FVector(1.0, 2.0, 3.0));
+	EXPECT_TRUE(Object->bLastB);
+}

@@ -1,5 +1,6 @@
 #include "TestReflectedTypes.h"
 
+#include "Templates/Casts.h"
 #include "UObject/UnrealType.h"
 
 UTestObject::UTestObject()
@@ -86,4 +87,21 @@ void UTestHolder::AddReferencedObjects(UObject* InThis, FReferenceCollector& Col
 {
 	Collector.AddReferencedObjects(static_cast<UTestHolder*>(InThis)->Unreflected, InThis);
 	Super::AddReferencedObjects(InThis, Collector);
+}
+
+void UTestRelay::CallOnAll(UObject* Target, FName Function, float F, const FVector& V, UObject* O, bool B) { Record(Target, Function, F, V, B); }
+
+UTestRelay* UTestRelay::FindRelay(UObject* Holder) { return Cast<UTestRelay>(Holder); }
+
+void UTestRelay::ClientCall_Implementation(UObject* Target, FName Function, float F, const FVector& V, UObject* O, bool B) { Record(Target, Function, F, V, B); }
+
+void UTestRelay::ServerCall_Implementation(UObject* Target, FName Function, float F, const FVector& V, UObject* O, bool B) { Record(Target, Function, F, V, B); }
+
+void UTestRelay::Record(UObject* Target, FName Function, float F, const FVector& V, bool B)
+{
+	LastTarget = Target;
+	LastFunction = Function;
+	LastF = F;
+	LastV = V;
+	bLastB = B;
 }

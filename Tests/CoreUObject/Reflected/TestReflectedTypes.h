@@ -227,13 +227,80 @@ public:
 	bool bMadeWithInitializer = false;
 };
 
-// Declares its constructor through the older generated body.
+// Declares its constructor through the older generated body, which leaves what follows public.
 UCLASS()
 class UTestLegacy : public UTestHolder
 {
 	GENERATED_UCLASS_BODY()
 
-public:
 	UPROPERTY()
 	int32 Level;
+};
+
+// A relay-like class: members of every access, a payload with defaults, results of every kind
+// and remote calls that are not public.
+UCLASS()
+class UTestRelay : public UObject
+{
+public:
+	GENERATED_BODY()
+
+	// Private: the generated body ends in private.
+	UPROPERTY()
+	TObjectPtr<UTestPart> Owned;
+
+public:
+	UFUNCTION(BlueprintCallable, meta = (AdvancedDisplay = "F,V,O,B"))
+	void CallOnAll(UObject* Target, FName Function, float F = 0.0f, const FVector& V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
+
+	UFUNCTION(BlueprintPure)
+	static UTestRelay* FindRelay(UObject* Holder);
+
+	UFUNCTION(BlueprintPure)
+	TArray<UTestPart*> GetParts() const { return TArray<UTestPart*>(Parts); }
+
+	UFUNCTION()
+	FString Hello() { return TEXT("hello"); }
+
+	UFUNCTION()
+	void Call(FString Json) { LastFunction = FName(*Json); }
+
+	UFUNCTION()
+	void OnCommittedByte(const FText& InText, TEnumAsByte<ETestCommit::Type> How) { LastHow = How; }
+
+	// Sends through the non-public remote calls.
+	void SendToOwner(UObject* Target, FName Function, float F) { ClientCall(Target, Function, F); }
+	void SendToServer(UObject* Target, FName Function, bool B) { ServerCall(Target, Function, 0.0f, FVector(1.0, 2.0, 3.0), nullptr, B); }
+
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UTestPart>> Parts;
+
+	UObject* LastTarget = nullptr;
+	FName LastFunction;
+	float LastF = -1.0f;
+	FVector LastV;
+	bool bLastB = false;
+	int32 LastHow = -1;
+	int32 Privates = 0;
+
+protected:
+	UFUNCTION(Client, Reliable)
+	void ClientCall(UObject* Target, FName Function, float F = 0.0f, FVector V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
+
+	UFUNCTION(Server, Reliable)
+	void ServerCall(UObject* Target, FName Function, float F = 0.0f, FVector V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
+
+	UPROPERTY(EditDefaultsOnly)
+	float Guarded = 2.0f;
+
+private:
+	UFUNCTION()
+	void OnGone(UObject* Gone) { ++Privates; }
+
+	void Record(UObject* Target, FName Function, float F, const FVector& V, bool B);
+
+	UPROPERTY(Transient)
+	uint8 bQuiet : 1;
+	UPROPERTY(Transient)
+	uint8 bLoud : 1;
 };

@@ -369,6 +369,10 @@ std::string FCodeGenerator::ClassBodyMacro(const FClassInfo& Class) const
 	}
 	Lines.push_back("private:");
 	Lines.push_back("\tfriend struct Z_Construct_UClass_" + Name + "_Statics;");
+	if (Class.bLegacyBody)
+	{
+		Lines.push_back("public:");
+	}
 
 	const std::string Suffix = Class.bLegacyBody ? "_GENERATED_BODY_LEGACY" : "_GENERATED_BODY";
 	std::string Out = "#define " + FileId + "_" + std::to_string(Class.BodyLine) + Suffix + " \\\n";
@@ -524,9 +528,12 @@ std::string FCodeGenerator::PropertyLine(const FPropertyInfo& Property, const st
 	Flags = (Flags == "CPF_None" ? std::string(Access + 3) : Flags + Access);
 	if (Property.bBitfield)
 	{
+		// A bit-field has no offset to take: its bit is found by setting it in zeroed storage of the
+		// owner's size. No object lives there (making one would run the owner's constructors), so
+		// the write is exempt from the sanitizer's check that a polymorphic object is present.
 		return "\t\tUECodeGen_Private::AddBitfieldBoolProperty(" + OwnerVar + ", " + Literal(Property.Name) + ", " + Flags + ", sizeof(" + OwnerCpp +
-			   "), sizeof(" + Property.Type.Name + "), [](void* Object) { static_cast<" + OwnerCpp + "*>(Object)->" + Property.Name + " = 1; }, " +
-			   MetaList(Meta) + ");\n";
+			   "), [](void* Storage) __attribute__((no_sanitize(\"vptr\"))) { static_cast<" + OwnerCpp +
+			   "*>(Storage)->" + Property.Name + " = 1; }, " + MetaList(Meta) + ");\n";
 	}
 	return "\t\tUECodeGen_Private::AddProperty<decltype(" + OwnerCpp + "::" + Property.Name + ")>(" + OwnerVar + ", " + Literal(Property.Name) +
 		   ", offsetof(" + OwnerCpp + ", " + Property.Name + "), " + Flags + ", " + ClassList(Property.Type) + ", " + MetaList(Meta) + ");\n";

@@ -934,6 +934,11 @@ bool FHeaderParser::ParseBody(FBody& Body)
 			}
 			Body.BodyLine = Token.Line;
 			Body.bLegacyBody = Token.Is("GENERATED_UCLASS_BODY");
+			// A class's generated body leaves its members private, the legacy one public.
+			if (Body.bClass)
+			{
+				Access = Body.bLegacyBody ? "public" : "private";
+			}
 			++Pos;
 			if (!Expect("(", "after GENERATED_BODY") || !Expect(")", "after GENERATED_BODY("))
 			{

@@ -300,7 +300,7 @@ FProperty* AddMadeProperty(UStruct* Owner, FProperty* Property, std::initializer
 	return Property;
 }
 
-FProperty* AddBitfieldBoolProperty(UStruct* Owner, const TCHAR* Name, EPropertyFlags Flags, SIZE_T OwnerSize, SIZE_T StorageSize, void (*SetBit)(void*),
+FProperty* AddBitfieldBoolProperty(UStruct* Owner, const TCHAR* Name, EPropertyFlags Flags, SIZE_T OwnerSize, void (*SetBit)(void*),
 								   std::initializer_list<FMetaDataPairParam> MetaData)
 {
 	TArray<uint8> Buffer;

@@ -78,9 +78,9 @@ FProperty* AddProperty(UStruct* Owner, const TCHAR* Name, SIZE_T Offset, EProper
 	return AddMadeProperty(Owner, Property, MetaData);
 }
 
-// A uint8 bit-field member: SetBit sets the member's bit in a zeroed instance, which tells the
-// member's byte and mask.
-FProperty* AddBitfieldBoolProperty(UStruct* Owner, const TCHAR* Name, EPropertyFlags Flags, SIZE_T OwnerSize, SIZE_T StorageSize, void (*SetBit)(void*),
+// A uint8 bit-field member: SetBit sets the member's bit in zeroed storage of OwnerSize bytes,
+// which tells the member's byte and mask.
+FProperty* AddBitfieldBoolProperty(UStruct* Owner, const TCHAR* Name, EPropertyFlags Flags, SIZE_T OwnerSize, void (*SetBit)(void*),
 								   std::initializer_list<FMetaDataPairParam> MetaData);
 
 template<class T>
