@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 // The module's registration records, each named by its first type, in the required order.
@@ -20,6 +23,16 @@ const TCHAR* const RecordOrder[] = {
 	TEXT("QIRNMatchMode"),	 TEXT("QIRNMatch"),		  TEXT("QIRNMenuWidget"),	TEXT("QIRNNetLibrary"),	 TEXT("QIRNNetRelay"),
 	TEXT("QIRNOnline"),		 TEXT("QIRNOverlayWidget"), TEXT("QIRNPauseWidget"),	TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"),
 	TEXT("QIRNSoldier"),	 TEXT("QIRNTourWidget"),  TEXT("QIRNUiAction"),		TEXT("QIRNViewmodel"),	 TEXT("QIRNWebBridge")};
+
+// Every reflected type of the module, record by record, each record's types in declaration order.
+const TCHAR* const ModuleTypes[] = {
+	TEXT("QIRNAudio"),		   TEXT("QIRNFxActor"),	  TEXT("QIRNGadget"),	   TEXT("QIRNGameState"),	 TEXT("QIRNGraphics"),
+	TEXT("QIRNHudLibrary"),	   TEXT("QIRNHudWidget"),	  TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),		 TEXT("QIRNMatchHud"),
+	TEXT("QIRNMatchMode"),	   TEXT("QIRNMatchController"), TEXT("QIRNMatch"),	   TEXT("QIRNMenuWidget"),	 TEXT("QIRNNetLibrary"),
+	TEXT("QIRNNetRelay"),	   TEXT("QIRNOnline"),		  TEXT("QIRNFriend"),	   TEXT("QIRNInvite"),		 TEXT("QIRNOverlayWidget"),
+	TEXT("QIRNPauseWidget"),   TEXT("QIRNPlayerState"),	  TEXT("QIRNPuppetAnim"),   TEXT("QIRNPuppet"),		 TEXT("QIRNSoldier"),
+	TEXT("EQIRNMove"),		   TEXT("QIRNTourWidget"),	  TEXT("QIRNUiAction"),	   TEXT("QIRNUiBase"),		 TEXT("QIRNViewmodel"),
+	TEXT("QIRNWebBridge"),	   TEXT("QIRNWebUi")};
 
 int32 OrderIndex(const FString& Name)
 {
@@ -64,6 +77,11 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	GetObjectsWithOuter(Package, Objects, false);
 	for (UObject* Object : Objects)
 	{
+		if (Object->IsA(UField::StaticClass()))
+		{
+			EXPECT_NE(std::find(std::begin(ModuleTypes), std::end(ModuleTypes), Object->GetName()), std::end(ModuleTypes))
+				<< TCHAR_TO_UTF8(*Object->GetName()) << " is not a reflected type of the module";
+		}
 		if (UClass* Class = Cast<UClass>(Object))
 		{
 			EXPECT_TRUE(Class->IsNative());
