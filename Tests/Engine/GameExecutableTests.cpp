@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -36,6 +38,8 @@ public:
 			Path.clear();
 		}
 	}
+	FUserDataDir(const FUserDataDir&) = delete;
+	FUserDataDir& operator=(const FUserDataDir&) = delete;
 	~FUserDataDir()
 	{
 		if (!Path.empty())
@@ -46,10 +50,10 @@ public:
 	std::string Path;
 };
 
-// Runs the game with Environment (shell assignments or "env -u ...") before it.
-FRun RunWith(const std::string& Environment, const std::string& Arguments)
+// Runs the game with Environment (shell assignments or "env -u ...") before it and UserData as the
+// player's user folder.
+FRun RunWith(const std::string& Environment, const std::string& Arguments, const FUserDataDir& UserData = FUserDataDir())
 {
-	const FUserDataDir UserData;
 	const std::string Command = Environment + " XDG_DATA_HOME='" + UserData.Path + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
 	FRun Run;
 	FILE* Pipe = popen(Command.c_str(), "r");
@@ -67,14 +71,23 @@ FRun RunWith(const std::string& Environment, const std::string& Arguments)
 	return Run;
 }
 
-FRun RunGame(const std::string& Arguments) { return RunWith("QIRN_PROJECT_DIR='" + ProjectRoot() + "'", Arguments); }
+FRun RunGame(const std::string& Arguments, const FUserDataDir& UserData = FUserDataDir())
+{
+	return RunWith("QIRN_PROJECT_DIR='" + ProjectRoot() + "'", Arguments, UserData);
+}
 }
 
 TEST(GameExecutable, RunsTheDefaultMapForTheFramesAskedAndExits)
 {
-	const FRun Run = RunGame("-Frames=120 -Unpaced");
+	const FUserDataDir UserData;
+	ASSERT_FALSE(UserData.Path.empty());
+	const FRun Run = RunGame("-Frames=120 -Unpaced", UserData);
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 120 frames\n");
+	// The game's subsystems ran their start-up: the graphics quality was applied and saved.
+	std::ifstream Settings(UserData.Path + "/QIRN_Dornvale/Saved/Config/GameUserSettings.ini");
+	const std::string Text((std::istreambuf_iterator<char>(Settings)), std::istreambuf_iterator<char>());
+	EXPECT_NE(Text.find("[ScalabilityGroups]"), std::string::npos) << Text;
 }
 
 TEST(GameExecutable, OpensTheMapNamedOnTheCommandLine)

@@ -112,6 +112,8 @@ TEST_F(Ticking, WhilePausedOnlyWhatTicksWhenPausedTicks)
 TEST_F(Ticking, AFrameRunsInputCoreTickerWorldTimersTickablesWidgetsThenTheEndOfTheFrame)
 {
 	ATestActor* Actor = World->SpawnActor<ATestActor>(FVector(0, 0, 500), FRotator::ZeroRotator);
+	ATestActor* Late = World->SpawnActor<ATestActor>(FVector(0, 200, 500), FRotator::ZeroRotator);
+	Late->SetTickGroup(TG_PostUpdateWork);
 	UTestTickable* Tickable = NewObject<UTestTickable>(GetTransientPackage());
 	Tickable->AddToRoot();
 	Tickable->bLog = true;
@@ -135,8 +137,9 @@ TEST_F(Ticking, AFrameRunsInputCoreTickerWorldTimersTickablesWidgetsThenTheEndOf
 	FTSTicker::RemoveTicker(Core);
 	Tickable->RemoveFromRoot();
 
-	const TArray<FString> Order = {TEXT("Input"), TEXT("Core"), TEXT("Tick:") + Actor->GetName(), TEXT("Timer"), TEXT("Tick:Tickable"), TEXT("Widgets"),
-		TEXT("StillInLevel")};
+	// As on the engine, timers and tickable objects run between the physics groups and the late ones.
+	const TArray<FString> Order = {TEXT("Input"), TEXT("Core"), TEXT("Tick:") + Actor->GetName(), TEXT("Timer"), TEXT("Tick:Tickable"),
+		TEXT("Tick:") + Late->GetName(), TEXT("Widgets"), TEXT("StillInLevel")};
 	int32 Last = -1;
 	for (const FString& Step : Order)
 	{

@@ -233,8 +233,6 @@ void UEngine::Tick(float DeltaSeconds)
 			World->Tick(LEVELTICK_All, DeltaSeconds);
 		}
 	}
-	UWorld* PlayWorld = GetCurrentPlayWorld();
-	FTickableGameObject::TickObjects(PlayWorld, DeltaSeconds, PlayWorld && PlayWorld->IsPaused());
 }
 
 void UEngine::FinishFrame()

@@ -11,6 +11,7 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/WorldSettings.h"
 #include "Maps/MapLoader.h"
+#include "Tickable.h"
 #include "TimerManager.h"
 #include "UObject/Package.h"
 
@@ -352,13 +353,19 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 		UnpausedTimeSeconds += DeltaSeconds;
 	}
 	const ELevelTick Effective = bPaused ? LEVELTICK_PauseTick : TickType;
-	for (ETickingGroup Group : {TG_PrePhysics, TG_StartPhysics, TG_DuringPhysics, TG_EndPhysics, TG_PostPhysics, TG_PostUpdateWork, TG_LastDemotable})
+	for (ETickingGroup Group : {TG_PrePhysics, TG_StartPhysics, TG_DuringPhysics, TG_EndPhysics, TG_PostPhysics})
 	{
 		TickGroup(Group, Effective, DeltaSeconds, bPaused);
 	}
+	// As on the engine: timers and tickable objects run between the physics groups and the late ones.
 	if (!bPaused)
 	{
 		TimerManager->Tick(DeltaSeconds);
+	}
+	FTickableGameObject::TickObjects(this, DeltaSeconds, bPaused);
+	for (ETickingGroup Group : {TG_PostUpdateWork, TG_LastDemotable})
+	{
+		TickGroup(Group, Effective, DeltaSeconds, bPaused);
 	}
 }
 

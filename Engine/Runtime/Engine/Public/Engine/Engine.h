@@ -81,8 +81,7 @@ public:
 	// The game's default map (GameDefaultMap of the engine configuration), as a map name.
 	static FString GetDefaultMapName();
 
-	// Ticks the worlds, then the tickable objects (only those tickable when paused while the play
-	// world is paused).
+	// Ticks the worlds (with their timers and tickable objects).
 	virtual void Tick(float DeltaSeconds);
 	// The end of the frame: actors destroyed this frame are removed, streaming levels asked for
 	// load, then pending travel happens.

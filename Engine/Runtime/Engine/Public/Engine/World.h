@@ -132,8 +132,9 @@ public:
 	// BeginPlay; later spawns begin at once.
 	void BeginPlay();
 
-	// Ticks the world: tick groups in order (controllers before their pawns, character movement
-	// after its pawn), then the timers. Destruction happens in CleanupActors.
+	// Ticks the world: the tick groups up to post-physics in order (controllers before their pawns,
+	// character movement after its pawn), then the timers and the tickable objects (only those
+	// tickable when paused while paused), then the late groups. Destruction happens in CleanupActors.
 	void Tick(ELevelTick TickType, float DeltaSeconds);
 	// Removes the actors destroyed this frame from their levels.
 	void CleanupActors();
