@@ -552,6 +552,12 @@ TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
 	EXPECT_EQ(CallOnAll->GetMetaData(TEXT("CPP_Default_B")), TEXT("false"));
 	EXPECT_NE(CastField<FNameProperty>(CallOnAll->FindPropertyByName(TEXT("Function"))), nullptr);
 	EXPECT_TRUE(CallOnAll->FindPropertyByName(TEXT("V"))->HasAllPropertyFlags(CPF_Parm | CPF_ConstParm | CPF_ReferenceParm));
+	const std::pair<const TCHAR*, bool> Advanced[] = {{TEXT("Target"), false}, {TEXT("Function"), false}, {TEXT("F"), true},
+													   {TEXT("V"), true},		   {TEXT("O"), true},		   {TEXT("B"), true}};
+	for (const auto& [Name, bAdvanced] : Advanced)
+	{
+		EXPECT_EQ(CallOnAll->FindPropertyByName(Name)->HasAnyPropertyFlags(CPF_AdvancedDisplay), bAdvanced) << TCHAR_TO_UTF8(Name);
+	}
 	UFunction* ClientCall = Relay->FindFunctionByName(TEXT("ClientCall"));
 	EXPECT_TRUE(ClientCall->HasAllFunctionFlags(FUNC_Net | FUNC_NetClient | FUNC_NetReliable | FUNC_HasDefaults));
 	EXPECT_FALSE(ClientCall->FindPropertyByName(TEXT("V"))->HasAnyPropertyFlags(CPF_ReferenceParm)) << "the remote call takes the vector by value";

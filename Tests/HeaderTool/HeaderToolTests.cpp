@@ -100,6 +100,7 @@ const FBadHeader BadHeaders[] = {
 	{"ReflectedTypeInNamespace.h", 6, "UCLASS must be declared at global scope"},
 	{"ReferenceMember.h", 10, "reference member 'Name' cannot be reflected"},
 	{"PlainIntMember.h", 10, "unsupported type 'unsigned'"},
+	{"AdvancedDisplayUnknownParameter.h", 11, "AdvancedDisplay of 'Send' names no parameter 'W'"},
 };
 }
 

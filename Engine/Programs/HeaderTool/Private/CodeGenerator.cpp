@@ -162,6 +162,10 @@ std::string ParamFlags(const FParamInfo& Param)
 	{
 		Flags.push_back("CPF_ConstParm");
 	}
+	if (Param.bAdvancedDisplay)
+	{
+		Flags.push_back("CPF_AdvancedDisplay");
+	}
 	return JoinFlags(Flags, "CPF_None");
 }
 

@@ -73,6 +73,7 @@ struct FParamInfo
 	std::string Name;
 	FTypeRef Type;
 	std::string Default; // the default argument as written, empty when none
+	bool bAdvancedDisplay = false; // named by the function's meta=(AdvancedDisplay="...")
 	int Line = 0;
 };
 

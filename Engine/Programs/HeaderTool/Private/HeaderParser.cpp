@@ -1454,5 +1454,40 @@ bool FHeaderParser::CheckFunction(FFunctionInfo& Function)
 			return Fail(Param.Line, "byte enumeration out parameter '" + Param.Name + "' is not supported");
 		}
 	}
+	// meta=(AdvancedDisplay="A,B") marks the named parameters as advanced.
+	for (const FSpecifier& Spec : Function.Specifiers)
+	{
+		if (Lower(Spec.Key) != "meta")
+		{
+			continue;
+		}
+		for (const FSpecifier& Sub : Spec.Sub)
+		{
+			if (Lower(Sub.Key) != "advanceddisplay")
+			{
+				continue;
+			}
+			std::string Names = Sub.Value;
+			if (Sub.bValueIsString && Names.size() >= 2)
+			{
+				Names = Names.substr(1, Names.size() - 2);
+			}
+			size_t Start = 0;
+			while (Start <= Names.size())
+			{
+				const size_t End = std::min(Names.find(',', Start), Names.size());
+				std::string Name = Names.substr(Start, End - Start);
+				Name.erase(0, Name.find_first_not_of(" \t"));
+				Name.erase(Name.find_last_not_of(" \t") + 1);
+				auto Param = std::find_if(Function.Params.begin(), Function.Params.end(), [&](const FParamInfo& P) { return P.Name == Name; });
+				if (Param == Function.Params.end())
+				{
+					return Fail(Sub.Line, "AdvancedDisplay of '" + Function.Name + "' names no parameter '" + Name + "'");
+				}
+				Param->bAdvancedDisplay = true;
+				Start = End + 1;
+			}
+		}
+	}
 	return true;
 }
