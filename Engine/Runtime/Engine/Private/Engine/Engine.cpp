@@ -5,7 +5,6 @@
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/GameUserSettings.h"
-#include "Tickable.h"
 #include "Maps/MapLoader.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
