@@ -112,11 +112,11 @@ void UWorld::RecordTrace(const FCollisionQueryParams& Params, const FVector& Sta
 	RecordedTraces.Add({Params.TraceTag, Start, End, Channel, bHit});
 }
 
-bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+bool UWorld::TraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, double Radius, ECollisionChannel TraceChannel,
 	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
 	TArray<FHitResult> Hits;
-	GatherHits(Hits, Start, End, 0.0, TraceChannel, Params, ResponseParam, true);
+	GatherHits(Hits, Start, End, Radius, TraceChannel, Params, ResponseParam, true);
 	OutHit = FHitResult(Start, End);
 	const bool bHit = Hits.Num() > 0 && Hits.Last().bBlockingHit;
 	if (bHit)
@@ -125,6 +125,12 @@ bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, 
 	}
 	RecordTrace(Params, Start, End, TraceChannel, bHit);
 	return bHit;
+}
+
+bool UWorld::LineTraceSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+	const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
+{
+	return TraceSingle(OutHit, Start, End, 0.0, TraceChannel, Params, ResponseParam);
 }
 
 bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
@@ -136,26 +142,10 @@ bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector&
 	return bHit;
 }
 
-bool UWorld::LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel, const FCollisionQueryParams& Params,
-	const FCollisionResponseParams& ResponseParam) const
-{
-	FHitResult Hit;
-	return LineTraceSingleByChannel(Hit, Start, End, TraceChannel, Params, ResponseParam);
-}
-
 bool UWorld::SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
 	const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const
 {
-	TArray<FHitResult> Hits;
-	GatherHits(Hits, Start, End, CollisionShape.GetSweepRadius(), TraceChannel, Params, ResponseParam, true);
-	OutHit = FHitResult(Start, End);
-	const bool bHit = Hits.Num() > 0 && Hits.Last().bBlockingHit;
-	if (bHit)
-	{
-		OutHit = Hits.Last();
-	}
-	RecordTrace(Params, Start, End, TraceChannel, bHit);
-	return bHit;
+	return TraceSingle(OutHit, Start, End, CollisionShape.GetSweepRadius(), TraceChannel, Params, ResponseParam);
 }
 
 bool UWorld::EncroachingBlockingGeometry(const AActor* TestActor, const FVector& Location) const

@@ -212,9 +212,6 @@ public:
 	bool LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
 		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
-	bool LineTraceTestByChannel(const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
-		const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
-		const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 	// A sweep of the shape (approximated by its sweep radius) along the segment.
 	bool SweepSingleByChannel(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
 		const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
@@ -235,6 +232,9 @@ private:
 	// Gathers the hits of the segment (inflated by Radius) on the channel, nearest first.
 	void GatherHits(TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, double Radius, ECollisionChannel TraceChannel,
 		const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam, bool bStopAtFirstBlock) const;
+	// The nearest blocking hit of the segment (inflated by Radius), recorded as a trace.
+	bool TraceSingle(FHitResult& OutHit, const FVector& Start, const FVector& End, double Radius, ECollisionChannel TraceChannel,
+		const FCollisionQueryParams& Params, const FCollisionResponseParams& ResponseParam) const;
 	void RecordTrace(const FCollisionQueryParams& Params, const FVector& Start, const FVector& End, ECollisionChannel Channel, bool bHit) const;
 	// Whether the shape at the transform would overlap something that blocks ObjectType.
 	bool EncroachingBlockingGeometry(const AActor* TestActor, const FVector& Location) const;
