@@ -12,6 +12,7 @@
 #include "Misc/Paths.h"
 #include "Misc/TestClock.h"
 #include "ScopedTempDir.h"
+#include "StdStringConversion.h"
 #include "StandInSite.h"
 #include "UnusedLoopbackPort.h"
 
@@ -26,16 +27,6 @@
 namespace
 {
 	using std::chrono::milliseconds;
-
-	FString ToFString(const std::string& Text)
-	{
-		return FString(UTF8_TO_TCHAR(Text.c_str()));
-	}
-
-	std::string ToStd(const FString& Text)
-	{
-		return std::string(TCHAR_TO_UTF8(*Text));
-	}
 
 	const TCHAR* const SignedOutNotice = TEXT("You were signed out. Please sign in again.");
 	const TCHAR* const CannotReach = TEXT("Can't reach the Vantorel servers. Check your internet connection.");

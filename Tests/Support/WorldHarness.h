@@ -12,9 +12,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
-
-#include <cstdlib>
-#include <string>
+#include "ScopedTempDir.h"
 
 class FWorldHarness
 {
@@ -35,13 +33,10 @@ public:
 	// Maps are name -> JSON text; DefaultMap opens first (and is the configured default map).
 	explicit FWorldHarness(const TMap<FString, FString>& Maps, const FString& DefaultMap = TEXT("L_Test"), const FString& ExtraEngineIni = FString())
 	{
-		const char* Base = std::getenv("TMPDIR");
-		std::string Pattern = std::string(Base && *Base ? Base : "/tmp") + "/qirn-world-XXXXXX";
-		if (!mkdtemp(Pattern.data()))
+		if (ProjectDir.IsEmpty())
 		{
 			return;
 		}
-		ProjectDir = FString(UTF8_TO_TCHAR(Pattern.c_str())) + TEXT("/");
 		IFileManager::Get().MakeDirectory(*(ProjectDir + TEXT("Config")), true);
 		IFileManager::Get().MakeDirectory(*(ProjectDir + TEXT("Content/Maps")), true);
 		for (const auto& Pair : Maps)
@@ -63,10 +58,6 @@ public:
 		Loop.Exit();
 		FPaths::SetProjectDir(FString());
 		FPaths::SetProjectSavedDir(FString());
-		if (!ProjectDir.IsEmpty())
-		{
-			IFileManager::Get().DeleteDirectory(*ProjectDir, false, true);
-		}
 	}
 
 	FWorldHarness(const FWorldHarness&) = delete;
@@ -94,7 +85,9 @@ public:
 	}
 
 private:
-	FString ProjectDir;
+	// Declared first, so the folder goes after the engine loop has shut down.
+	FScopedTempDir TempDir;
+	const FString ProjectDir = TempDir.Get();
 	FEngineLoop Loop;
 	bool bOpened = false;
 };

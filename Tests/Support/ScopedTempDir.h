@@ -15,7 +15,7 @@ public:
 	FScopedTempDir()
 	{
 		const char* Base = std::getenv("TMPDIR");
-		std::string Pattern = std::string(Base && *Base ? Base : "/tmp") + "/qirn-core-XXXXXX";
+		std::string Pattern = std::string(Base && *Base ? Base : "/tmp") + "/qirn-test-XXXXXX";
 		if (mkdtemp(Pattern.data()))
 		{
 			Path = FString(UTF8_TO_TCHAR(Pattern.c_str())) + TEXT("/");
