@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -118,6 +121,27 @@ namespace
 		EXPECT_EQ(Unknown.Status, 404);
 		EXPECT_EQ(Unknown.Body, R"({"error":"not found"})");
 		EXPECT_EQ(Site.Requests().size(), 7u);
+	}
+
+	TEST_F(StandInSiteTest, AnswerObserverSeesEveryRequestWithTheReplyChosen)
+	{
+		std::mutex Mutex;
+		std::vector<std::string> Seen;
+		Site.SetAnswerObserver([&](const SiteRequest& Request, const SiteReply& Reply)
+		{
+			std::lock_guard<std::mutex> Lock(Mutex);
+			Seen.push_back(Request.Method + " " + Request.Target + " " + std::to_string(Reply.Status));
+		});
+		Site.Script("GET", "/api/me", SiteReply::Json(503, "{}"));
+		RawSiteClient& Client = Connect();
+
+		// Scripted, built-in and unknown endpoints alike, each seen before its reply goes out.
+		EXPECT_EQ(Client.Request("GET", "/api/me").Status, 503);
+		EXPECT_EQ(Client.Request("GET", "/api/friends").Status, 401);
+		EXPECT_EQ(Client.Request("POST", "/nothing?x=1").Status, 404);
+
+		std::lock_guard<std::mutex> Lock(Mutex);
+		EXPECT_EQ(Seen, (std::vector<std::string>{"GET /api/me 503", "GET /api/friends 401", "POST /nothing?x=1 404"}));
 	}
 
 	TEST_F(StandInSiteTest, DelayedReplyWaitsAtLeastItsDelay)
