@@ -142,3 +142,20 @@ TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheVariable)
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 3 frames\n");
 }
+
+TEST(GameExecutable, MapsPlaceTheSampleContentClassesByTheirContentPaths)
+{
+	// A temporary project whose only map places the template's character and rifle.
+	const FUserDataDir Project;
+	ASSERT_FALSE(Project.Path.empty());
+	std::filesystem::create_directories(Project.Path + "/Config");
+	std::filesystem::create_directories(Project.Path + "/Content/Maps");
+	std::ofstream(Project.Path + "/Content/Maps/L_Armory.json") << R"({"actors": [
+		{"class": "/Game/Variant_Shooter/Blueprints/BP_ShooterCharacter.BP_ShooterCharacter_C", "name": "Guard",
+		 "location": [0, 0, 100], "properties": {"Current HP": 40}},
+		{"class": "/Game/Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.BP_ShooterWeapon_Rifle_C", "name": "RackRifle",
+		 "location": [200, 0, 50]}]})";
+	const FRun Run = RunWith("QIRN_PROJECT_DIR='" + Project.Path + "'", "L_Armory -Frames=3 -Unpaced");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_Armory\nQIRN_Dornvale: 3 frames\n");
+}

@@ -17,6 +17,8 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
+#include "ShooterTemplateClasses.h"
+#include "UObject/UObjectGlobals.h"
 
 #include <cstdio>
 
@@ -79,6 +81,10 @@ int main(int ArgC, char** ArgV)
 	FParse::Value(CommandLine, TEXT("Frames="), MaxFrames);
 	FParse::Value(CommandLine, TEXT("Seconds="), MaxSeconds);
 	const bool bUnpaced = FParse::Param(CommandLine, TEXT("Unpaced"));
+
+	// The sample content's classes exist before the first map places them.
+	ProcessNewlyLoadedUObjects();
+	ShooterTemplate::RegisterClasses();
 
 	FEngineLoop EngineLoop;
 	const FString RequestedMap = MapArgument(ArgC, ArgV);
