@@ -46,7 +46,7 @@ public:
 		FConfigCacheIni::InitializeConfigSystem();
 		FAssetRegistry::UnregisterAll();
 		FAudioLog::Clear();
-		QIRNTour::bActive = false;
+		QIRNTour::SetActive(false);
 
 		GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass());
 		GEngine->AddToRoot();
@@ -61,7 +61,7 @@ public:
 		GEngine = nullptr;
 		CollectGarbage();
 		FAssetRegistry::UnregisterAll();
-		QIRNTour::bActive = false;
+		QIRNTour::SetActive(false);
 	}
 
 	FAudioTestGame(const FAudioTestGame&) = delete;

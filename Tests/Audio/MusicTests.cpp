@@ -49,11 +49,11 @@ TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 	EXPECT_TRUE(Cast<USoundWave>(Match.Component->Sound)->bLooping);
 
 	// The walkthrough mutes the music within a frame and leaves the ambience alone.
-	QIRNTour::bActive = true;
+	QIRNTour::SetActive(true);
 	Game.Tick();
 	EXPECT_FLOAT_EQ(Match.Component->VolumeMultiplier, 0.0f);
 	EXPECT_FLOAT_EQ(Ambience.Component->VolumeMultiplier, 0.5f);
-	QIRNTour::bActive = false;
+	QIRNTour::SetActive(false);
 	Game.Tick();
 	EXPECT_NEAR(Match.Component->VolumeMultiplier, 0.1f, 1e-5f);
 

@@ -32,7 +32,7 @@ TEST(SoundPlayTest, WalkthroughLetsOnlyCalmSoundsThrough)
 	};
 	for (bool bWalkthrough : {false, true})
 	{
-		QIRNTour::bActive = bWalkthrough;
+		QIRNTour::SetActive(bWalkthrough);
 		for (const FCase& Case : Cases)
 		{
 			FAudioLog::Clear();

@@ -62,7 +62,7 @@ TEST(SoundServiceTest, OneServicePerGameInstanceTickingAlsoWhilePaused)
 	const TArray<FAudioLogEntry> Music = FAudioLog::GetStarted(SoundPath(TEXT("MX_Match")));
 	ASSERT_FALSE(Music.IsEmpty());
 	ASSERT_TRUE(Music.Last().Component.IsValid());
-	QIRNTour::bActive = true;
+	QIRNTour::SetActive(true);
 	Game.Tick();
 	EXPECT_FLOAT_EQ(Music.Last().Component->VolumeMultiplier, 0.0f);
 }

@@ -110,7 +110,7 @@ namespace
 
 	TEST_P(GunResolveTest, ResolvesTheRecord)
 	{
-		LoadRules(GunRules);
+		const FQIRNRulesData Rules = LoadRules(GunRules);
 		const FGunCase& Case = GetParam();
 		TArray<FString> Attachments;
 		for (const TCHAR* Id : Case.Attachments)
@@ -122,7 +122,7 @@ namespace
 		{
 			Perks.Add(Id);
 		}
-		const FQIRNGun Gun = QIRNRules::ResolveGun(Case.Id, Attachments, Perks);
+		const FQIRNGun Gun = QIRNRules::ResolveGun(Case.Id, Attachments, Perks, Rules);
 		EXPECT_EQ(Utf8(Gun.Id), Case.ExpectedId);
 		std::vector<std::string> Fitted;
 		for (const FString& Id : Gun.Attachments)
@@ -153,12 +153,12 @@ namespace
 
 	TEST_F(GunRulesTest, EveryKeyOfAGunEntryIsRead)
 	{
-		LoadRules(R"({"guns": {"launcher": {"name": "Night Launcher", "class": "launcher", "fire": "semi", "model": "launcher",
+		const FQIRNRulesData Rules = LoadRules(R"({"guns": {"launcher": {"name": "Night Launcher", "class": "launcher", "fire": "semi", "model": "launcher",
 			"damage": [150, 140], "range": [50, 100], "head": 1.1, "rpm": 50, "mag": 1.5, "reserve": 4.4, "reload": [3.2, 3.4],
 			"ads": 0.35, "adsFov": 48, "spread": [0.02, 0.005], "recoil": {"up": 0.05, "side": 0.015, "recover": 2.5, "kick": 1.5},
 			"move": 0.88, "sprintOut": 0.3, "sway": 0.2, "scope": 1.5, "pellets": 2, "projectile": 1, "speed": 38, "gravity": 9.0,
 			"fuse": 6, "radius": 6.5, "minDamage": 20, "arm": 5, "slots": ["optic", 3, "stock"]}}})");
-		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("launcher"), {}, {});
+		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("launcher"), {}, {}, Rules);
 		EXPECT_EQ(Utf8(Gun.Id), "launcher");
 		EXPECT_EQ(Utf8(Gun.Name), "Night Launcher");
 		EXPECT_EQ(Utf8(Gun.Class), "launcher");
@@ -202,8 +202,8 @@ namespace
 
 	TEST_F(GunRulesTest, WithoutASidearmEntryAnUnknownGunIsTheDefaultRecord)
 	{
-		LoadRules(R"({"guns": {"warden": {"mag": 30, "slots": ["mag"]}}, "attachments": {"extmag": {"slot": "mag", "mag": 2}}})");
-		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("nothing"), Strings({TEXT("extmag")}), Strings({TEXT("quickhands")}));
+		const FQIRNRulesData Rules = LoadRules(R"({"guns": {"warden": {"mag": 30, "slots": ["mag"]}}, "attachments": {"extmag": {"slot": "mag", "mag": 2}}})");
+		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("nothing"), Strings({TEXT("extmag")}), Strings({TEXT("quickhands")}), Rules);
 		const FQIRNGun Default;
 		EXPECT_EQ(Utf8(Gun.Id), "");
 		EXPECT_EQ(Utf8(Gun.Name), "");
@@ -241,7 +241,7 @@ namespace
 
 	TEST_F(GunRulesTest, KindsDisplayNamesAndAttachmentNames)
 	{
-		LoadRules(R"({"guns": {"warden": {"name": "Warden Carbine", "class": "ar"}, "sidearm": {"name": "Sidearm", "class": "Pistol"},
+		const FQIRNRulesData Rules = LoadRules(R"({"guns": {"warden": {"name": "Warden Carbine", "class": "ar"}, "sidearm": {"name": "Sidearm", "class": "Pistol"},
 			"launcher": {"class": "launcher"}, "plain": {}, "knife": {"class": "launcher", "name": "Museum Knife"}},
 			"legacyGun": {"m4": "warden", "pistol": "sidearm", "blade": "knife"},
 			"attachments": {"extmag": {"name": "Extended Mag"}, "bare": {}}})");
@@ -271,29 +271,26 @@ namespace
 		};
 		for (const auto& Row : Rows)
 		{
-			EXPECT_EQ(Utf8(QIRNRules::GetGunKind(Row.Id)), Row.Kind) << Utf8(Row.Id);
-			EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(Row.Id)), Row.Display) << Utf8(Row.Id);
+			EXPECT_EQ(Utf8(QIRNRules::GetGunKind(Row.Id, Rules)), Row.Kind) << Utf8(Row.Id);
+			EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(Row.Id, Rules)), Row.Display) << Utf8(Row.Id);
 		}
-		EXPECT_TRUE(QIRNRules::HasGun(TEXT("Warden")));
-		EXPECT_FALSE(QIRNRules::HasGun(TEXT("m4")));
-		EXPECT_FALSE(QIRNRules::HasGun(TEXT("")));
-		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("m4"))), "warden");
-		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("warden"))), "warden");
-		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("nothing"))), "");
-		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("EXTMAG"))), "Extended Mag");
-		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("bare"))), "bare");
-		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("Nothing"))), "Nothing");
+		EXPECT_TRUE(QIRNRules::HasGun(TEXT("Warden"), Rules));
+		EXPECT_FALSE(QIRNRules::HasGun(TEXT("m4"), Rules));
+		EXPECT_FALSE(QIRNRules::HasGun(TEXT(""), Rules));
+		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("m4"), Rules)), "warden");
+		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("warden"), Rules)), "warden");
+		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("nothing"), Rules)), "");
+		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("EXTMAG"), Rules)), "Extended Mag");
+		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("bare"), Rules)), "bare");
+		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("Nothing"), Rules)), "Nothing");
 	}
 
 	TEST(GunKinds, WithoutRulesOnlyTheKnifeIsAPistol)
 	{
-		QIRNRules::ResetForTests();
 		FScopedTempDir Empty;
-		FPaths::SetProjectDir(Empty.Get());
-		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("Knife"))), "pistol");
-		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("sidearm"))), "rifle");
-		EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(TEXT("sidearm"))), "SIDEARM");
-		QIRNRules::ResetForTests();
-		FPaths::SetProjectDir(FString());
+		const FQIRNRulesData Rules(Empty / TEXT("rules.json"));
+		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("Knife"), Rules)), "pistol");
+		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("sidearm"), Rules)), "rifle");
+		EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(TEXT("sidearm"), Rules)), "SIDEARM");
 	}
 }

@@ -111,14 +111,14 @@ namespace
 
 	TEST_F(DefaultClassesTest, ElementsThatAreNoObjectsAreDefaultClasses)
 	{
-		LoadRules(R"({"defaultClasses": [{"name": "Night Guard", "primary": "warden", "perks": ["hardline"]}, 5, null, {"name": "Heavy", "secondary": ""}],
+		const FQIRNRulesData Rules = LoadRules(R"({"defaultClasses": [{"name": "Night Guard", "primary": "warden", "perks": ["hardline"]}, 5, null, {"name": "Heavy", "secondary": ""}],
 			"defaultStreaks": ["sweep", 3, null, "drone", "Nightstrike"]})");
-		const TArray<FQIRNLoadout> Classes = QIRNRules::GetDefaultClasses();
+		const TArray<FQIRNLoadout> Classes = QIRNRules::GetDefaultClasses(Rules);
 		ASSERT_EQ(Classes.Num(), 4);
 		EXPECT_EQ(Describe(Classes[0]), (FLoadoutText{"Night Guard", "warden", "sidearm", "", "", {}, {"hardline"}}));
 		EXPECT_EQ(Describe(Classes[1]), Describe(FQIRNLoadout()));
 		EXPECT_EQ(Describe(Classes[2]), Describe(FQIRNLoadout()));
 		EXPECT_EQ(Describe(Classes[3]), (FLoadoutText{"Heavy", "", "", "", "", {}, {}}));
-		EXPECT_EQ(Texts(QIRNRules::GetDefaultStreaks()), (std::vector<std::string>{"sweep", "drone", "Nightstrike"}));
+		EXPECT_EQ(Texts(QIRNRules::GetDefaultStreaks(Rules)), (std::vector<std::string>{"sweep", "drone", "Nightstrike"}));
 	}
 }

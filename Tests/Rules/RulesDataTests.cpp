@@ -12,57 +12,57 @@ namespace
 		TEXT("hidden"), TEXT("melee"), TEXT("reload"), TEXT("roll"), TEXT("slide"), TEXT("sprint")};
 
 	// Every accessor asked about the ids the broken files name.
-	void ExpectEveryDefault()
+	void ExpectEveryDefault(const FQIRNRulesData& Rules)
 	{
-		EXPECT_FALSE(QIRNRules::GetSection(TEXT("melee")).IsValid());
-		EXPECT_FALSE(QIRNRules::GetSection(TEXT("markers")).IsValid());
+		EXPECT_FALSE(QIRNRules::GetSection(TEXT("melee"), Rules).IsValid());
+		EXPECT_FALSE(QIRNRules::GetSection(TEXT("markers"), Rules).IsValid());
 		// Entries the broken files give as other values than objects.
 		for (const TCHAR* Section : {TEXT("guns"), TEXT("attachments"), TEXT("lethals"), TEXT("tacticals"), TEXT("streaks")})
 		{
 			for (const TCHAR* Id : {TEXT("warden"), TEXT("sidearm"), TEXT("extmag"), TEXT("frag"), TEXT("stun"), TEXT("sweep")})
 			{
-				EXPECT_FALSE(QIRNRules::GetEntry(Section, Id).IsValid()) << Utf8(Section) << "." << Utf8(Id);
+				EXPECT_FALSE(QIRNRules::GetEntry(Section, Id, Rules).IsValid()) << Utf8(Section) << "." << Utf8(Id);
 			}
 		}
-		ExpectMoveTuning(FQIRNMoveTuning(), QIRNRules::GetMoveTuning());
-		EXPECT_EQ(QIRNRules::GetGunKeys().Num(), 0);
+		ExpectMoveTuning(FQIRNMoveTuning(), QIRNRules::GetMoveTuning(Rules));
+		EXPECT_EQ(QIRNRules::GetGunKeys(Rules).Num(), 0);
 		for (const TCHAR* Flag : FlagNames)
 		{
-			EXPECT_EQ(QIRNRules::GetFlag(Flag), 0) << Utf8(Flag);
+			EXPECT_EQ(QIRNRules::GetFlag(Flag, Rules), 0) << Utf8(Flag);
 		}
 
-		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), true));
-		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), false));
-		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("classic"), false));
-		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0), 75.0);
-		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("timeLimit"), 0.0), 0.0);
-		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("tdm"))), "team");
-		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("tdm"))), "TDM");
-		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"))), "");
-		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("headshot"))), "");
-		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("headshot")), 0);
-		EXPECT_EQ(QIRNRules::GetStreakKills(TEXT("sweep"), {}), 99);
-		EXPECT_EQ(QIRNRules::GetStreakKills(TEXT("sweep"), Strings({TEXT("hardline")})), 99);
-		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("sweep"))), "SWEEP");
-		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(0, false)), "WATCH");
-		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(0, true)), "WATCH");
-		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(1, false)), "RAIDERS");
-		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(7, true)), "RAIDERS");
+		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), true, Rules));
+		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), false, Rules));
+		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("classic"), false, Rules));
+		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0, Rules), 75.0);
+		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("timeLimit"), 0.0, Rules), 0.0);
+		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("tdm"), Rules)), "team");
+		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("tdm"), Rules)), "TDM");
+		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"), Rules)), "");
+		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("headshot"), Rules)), "");
+		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("headshot"), Rules), 0);
+		EXPECT_EQ(QIRNRules::GetStreakKills(TEXT("sweep"), {}, Rules), 99);
+		EXPECT_EQ(QIRNRules::GetStreakKills(TEXT("sweep"), Strings({TEXT("hardline")}), Rules), 99);
+		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("sweep"), Rules)), "SWEEP");
+		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(0, false, Rules)), "WATCH");
+		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(0, true, Rules)), "WATCH");
+		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(1, false, Rules)), "RAIDERS");
+		EXPECT_EQ(Utf8(QIRNRules::GetTeamName(7, true, Rules)), "RAIDERS");
 
-		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("warden"), Strings({TEXT("extmag")}), Strings({TEXT("quickhands")}));
+		const FQIRNGun Gun = QIRNRules::ResolveGun(TEXT("warden"), Strings({TEXT("extmag")}), Strings({TEXT("quickhands")}), Rules);
 		EXPECT_EQ(Utf8(Gun.Id), "");
 		EXPECT_EQ(Gun.Mag, 10);
 		EXPECT_EQ(Gun.ReloadPartial, 1.5f);
 		EXPECT_EQ(Gun.Attachments.Num(), 0);
 		EXPECT_EQ(Gun.ShotInterval, 0.1f);
-		EXPECT_FALSE(QIRNRules::HasGun(TEXT("warden")));
-		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("m4"))), "");
-		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("sidearm"))), "rifle");
-		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("knife"))), "pistol");
-		EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(TEXT("warden"))), "WARDEN");
-		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("extmag"))), "extmag");
-		EXPECT_EQ(QIRNRules::GetDefaultClasses().Num(), 0);
-		EXPECT_EQ(QIRNRules::GetDefaultStreaks().Num(), 0);
+		EXPECT_FALSE(QIRNRules::HasGun(TEXT("warden"), Rules));
+		EXPECT_EQ(Utf8(QIRNRules::ResolveGunId(TEXT("m4"), Rules)), "");
+		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("sidearm"), Rules)), "rifle");
+		EXPECT_EQ(Utf8(QIRNRules::GetGunKind(TEXT("knife"), Rules)), "pistol");
+		EXPECT_EQ(Utf8(QIRNRules::GetWeaponDisplayName(TEXT("warden"), Rules)), "WARDEN");
+		EXPECT_EQ(Utf8(QIRNRules::GetAttachmentName(TEXT("extmag"), Rules)), "extmag");
+		EXPECT_EQ(QIRNRules::GetDefaultClasses(Rules).Num(), 0);
+		EXPECT_EQ(QIRNRules::GetDefaultStreaks(Rules).Num(), 0);
 	}
 
 	struct FBrokenFile
@@ -115,7 +115,7 @@ namespace
 		{
 			WriteRules(GetParam().Text);
 		}
-		ExpectEveryDefault();
+		ExpectEveryDefault(FQIRNRulesData(RulesPath()));
 	}
 
 	INSTANTIATE_TEST_SUITE_P(Files, BrokenRulesTest, ::testing::ValuesIn(BrokenFiles),
@@ -123,40 +123,37 @@ namespace
 
 	using RulesLoadTest = FRulesFileTest;
 
-	TEST_F(RulesLoadTest, ReadsTheFileOnceOnlyUntilTheTestReset)
+	TEST_F(RulesLoadTest, RulesKeepWhatTheyReadWhenTheFileChanges)
 	{
-		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim")), 0);
 		WriteRules(R"({"flags": {"aim": 1}, "move": {"walk": 7}, "gunKeys": ["warden"]})");
-		QIRNRules::Load();
-		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim")), 0);
-		EXPECT_EQ(QIRNRules::GetMoveTuning().Walk, 6.0f);
-		EXPECT_EQ(QIRNRules::GetGunKeys().Num(), 0);
-
-		QIRNRules::ResetForTests();
-		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim")), 1);
-		EXPECT_EQ(QIRNRules::GetMoveTuning().Walk, 7.0f);
-		ASSERT_EQ(QIRNRules::GetGunKeys().Num(), 1);
-
-		// A changed file is not read again either.
+		const FQIRNRulesData First(RulesPath());
 		WriteRules(R"({"flags": {"aim": 2}})");
-		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim")), 1);
+		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim"), First), 1);
+		EXPECT_EQ(QIRNRules::GetMoveTuning(First).Walk, 7.0f);
+		ASSERT_EQ(QIRNRules::GetGunKeys(First).Num(), 1);
+		EXPECT_EQ(Utf8(QIRNRules::GetGunKeys(First)[0]), "warden");
+
+		const FQIRNRulesData Second(RulesPath());
+		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim"), Second), 2);
+		EXPECT_EQ(QIRNRules::GetMoveTuning(Second).Walk, 6.0f);
+		EXPECT_EQ(QIRNRules::GetGunKeys(Second).Num(), 0);
 	}
 
 	TEST_F(RulesLoadTest, MoveKeysOverrideTheBuiltInTuningOneByOne)
 	{
-		LoadRules(R"({"move": {"walk": 7, "Eye": 1.7, "sprintFov": "9", "jump": 1e39}})");
+		const FQIRNRulesData Rules = LoadRules(R"({"move": {"walk": 7, "Eye": 1.7, "sprintFov": "9", "jump": 1e39}})");
 		FQIRNMoveTuning Expected;
 		Expected.Walk = 7.0f;
 		Expected.Eye = 1.7f;
-		ExpectMoveTuning(Expected, QIRNRules::GetMoveTuning());
+		ExpectMoveTuning(Expected, QIRNRules::GetMoveTuning(Rules));
 	}
 
 	TEST_F(RulesLoadTest, AMoveOfAnotherTypeLeavesTheRestOfTheFileInUse)
 	{
-		LoadRules(R"({"move": 5, "flags": {"aim": 2}, "gunKeys": ["warden", 3, null, "Kodiak"]})");
-		ExpectMoveTuning(FQIRNMoveTuning(), QIRNRules::GetMoveTuning());
-		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim")), 2);
-		const TArray<FString>& Keys = QIRNRules::GetGunKeys();
+		const FQIRNRulesData Rules = LoadRules(R"({"move": 5, "flags": {"aim": 2}, "gunKeys": ["warden", 3, null, "Kodiak"]})");
+		ExpectMoveTuning(FQIRNMoveTuning(), QIRNRules::GetMoveTuning(Rules));
+		EXPECT_EQ(QIRNRules::GetFlag(TEXT("aim"), Rules), 2);
+		const TArray<FString>& Keys = QIRNRules::GetGunKeys(Rules);
 		ASSERT_EQ(Keys.Num(), 2);
 		EXPECT_EQ(Utf8(Keys[0]), "warden");
 		EXPECT_EQ(Utf8(Keys[1]), "Kodiak");
@@ -164,7 +161,7 @@ namespace
 
 	TEST_F(RulesLoadTest, IntegersRoundHalfUpAndNumbersOutsideInt32CountAsMissing)
 	{
-		LoadRules(R"({"flags": {"a": 4.5, "b": 4.4, "c": 2.5, "d": -2.5, "e": -2.6, "f": 1e12, "g": -1e12,
+		const FQIRNRulesData Rules = LoadRules(R"({"flags": {"a": 4.5, "b": 4.4, "c": 2.5, "d": -2.5, "e": -2.6, "f": 1e12, "g": -1e12,
 			"h": 2147483647, "i": 2147483647.5, "j": -2147483648.4, "k": -2147483648.6, "l": 1e308, "CASE": 9}})");
 		const struct
 		{
@@ -177,56 +174,56 @@ namespace
 		};
 		for (const auto& Row : Rows)
 		{
-			EXPECT_EQ(QIRNRules::GetFlag(Row.Flag), Row.Expected) << Utf8(Row.Flag);
+			EXPECT_EQ(QIRNRules::GetFlag(Row.Flag, Rules), Row.Expected) << Utf8(Row.Flag);
 		}
 	}
 
 	TEST_F(RulesLoadTest, SectionsKeysAndIdsIgnoreLetterCase)
 	{
-		LoadRules(R"({"Modes": {"TDM": {"Kind": "ffa", "NAME": "Team Deathmatch", "scorelimit": 50}}, "MAPS": {"DinoWing": {"name": "Dinosaur Wing"}}})");
-		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("tdm"))), "ffa");
-		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("Tdm"))), "Team Deathmatch");
-		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0), 50.0);
-		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"))), "Dinosaur Wing");
+		const FQIRNRulesData Rules = LoadRules(R"({"Modes": {"TDM": {"Kind": "ffa", "NAME": "Team Deathmatch", "scorelimit": 50}}, "MAPS": {"DinoWing": {"name": "Dinosaur Wing"}}})");
+		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("tdm"), Rules)), "ffa");
+		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("Tdm"), Rules)), "Team Deathmatch");
+		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0, Rules), 50.0);
+		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"), Rules)), "Dinosaur Wing");
 	}
 
 	TEST_F(RulesLoadTest, EntriesAreObjectsUnderANonEmptyId)
 	{
-		LoadRules(R"({"guns": {"": {"name": "Blank"}, "warden": {"name": "Warden"}, "bad": 5}, "melee": {"time": 0.5}})");
-		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("guns"), TEXT("")).IsValid());
-		EXPECT_TRUE(QIRNRules::GetEntry(TEXT("guns"), TEXT("warden")).IsValid());
-		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("guns"), TEXT("bad")).IsValid());
-		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("nothing"), TEXT("warden")).IsValid());
-		EXPECT_TRUE(QIRNRules::GetSection(TEXT("melee")).IsValid());
-		EXPECT_FALSE(QIRNRules::GetSection(TEXT("nothing")).IsValid());
+		const FQIRNRulesData Rules = LoadRules(R"({"guns": {"": {"name": "Blank"}, "warden": {"name": "Warden"}, "bad": 5}, "melee": {"time": 0.5}})");
+		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("guns"), TEXT(""), Rules).IsValid());
+		EXPECT_TRUE(QIRNRules::GetEntry(TEXT("guns"), TEXT("warden"), Rules).IsValid());
+		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("guns"), TEXT("bad"), Rules).IsValid());
+		EXPECT_FALSE(QIRNRules::GetEntry(TEXT("nothing"), TEXT("warden"), Rules).IsValid());
+		EXPECT_TRUE(QIRNRules::GetSection(TEXT("melee"), Rules).IsValid());
+		EXPECT_FALSE(QIRNRules::GetSection(TEXT("nothing"), Rules).IsValid());
 	}
 
 	TEST_F(RulesLoadTest, ModeMapAndMedalAccessors)
 	{
-		LoadRules(R"({"modes": {"tdm": {"kind": "team", "name": "Team Deathmatch", "loadouts": false, "streaks": 0, "classic": 1,
+		const FQIRNRulesData Rules = LoadRules(R"({"modes": {"tdm": {"kind": "team", "name": "Team Deathmatch", "loadouts": false, "streaks": 0, "classic": 1,
 			"map": true, "scoreLimit": 100, "timeLimit": 600.5}},
 			"maps": {"dinowing": {"name": "Dinosaur Wing"}},
 			"medals": {"headshot": {"name": "Headshot", "xp": 24.5}, "bare": {}}})");
-		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), true));
-		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("streaks"), true));
-		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("classic"), false));
-		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("map"), false));
-		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0), 100.0);
-		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("timeLimit"), 0.0), 600.5);
-		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("dm"))), "DM");
-		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("dm"))), "team");
-		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT(""))), "");
-		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"))), "Dinosaur Wing");
-		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("terminal"))), "");
-		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("headshot"))), "Headshot");
-		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("headshot")), 25);
-		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("bare"))), "");
-		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("bare")), 0);
+		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("loadouts"), true, Rules));
+		EXPECT_FALSE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("streaks"), true, Rules));
+		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("classic"), false, Rules));
+		EXPECT_TRUE(QIRNRules::GetModeBool(TEXT("tdm"), TEXT("map"), false, Rules));
+		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("scoreLimit"), 75.0, Rules), 100.0);
+		EXPECT_EQ(QIRNRules::GetModeNumber(TEXT("tdm"), TEXT("timeLimit"), 0.0, Rules), 600.5);
+		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT("dm"), Rules)), "DM");
+		EXPECT_EQ(Utf8(QIRNRules::GetModeKind(TEXT("dm"), Rules)), "team");
+		EXPECT_EQ(Utf8(QIRNRules::GetModeName(TEXT(""), Rules)), "");
+		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("dinowing"), Rules)), "Dinosaur Wing");
+		EXPECT_EQ(Utf8(QIRNRules::GetMapName(TEXT("terminal"), Rules)), "");
+		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("headshot"), Rules)), "Headshot");
+		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("headshot"), Rules), 25);
+		EXPECT_EQ(Utf8(QIRNRules::GetMedalName(TEXT("bare"), Rules)), "");
+		EXPECT_EQ(QIRNRules::GetMedalXp(TEXT("bare"), Rules), 0);
 	}
 
 	TEST_F(RulesLoadTest, StreakKillsWithHardlineAndTheFloorOfTwo)
 	{
-		LoadRules(R"({"streaks": {"three": {"kills": 3}, "two": {"kills": 2}, "none": {"name": "No Count"}, "one": {"kills": 1},
+		const FQIRNRulesData Rules = LoadRules(R"({"streaks": {"three": {"kills": 3}, "two": {"kills": 2}, "none": {"name": "No Count"}, "one": {"kills": 1},
 			"lowest": {"kills": -2147483648}, "half": {"kills": 4.5}, "named": {"kills": 5, "name": "Radar Sweep"}}})");
 		const TArray<FString> NoPerks;
 		const TArray<FString> Hardline = Strings({TEXT("quickhands"), TEXT("HardLine")});
@@ -245,17 +242,17 @@ namespace
 		};
 		for (const auto& Row : Rows)
 		{
-			EXPECT_EQ(QIRNRules::GetStreakKills(Row.Streak, Row.Perks), Row.Expected) << Utf8(Row.Streak) << " with " << Row.Perks.Num() << " perks";
+			EXPECT_EQ(QIRNRules::GetStreakKills(Row.Streak, Row.Perks, Rules), Row.Expected) << Utf8(Row.Streak) << " with " << Row.Perks.Num() << " perks";
 		}
-		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("named"))), "Radar Sweep");
-		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("none"))), "No Count");
-		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("three"))), "THREE");
-		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("nightStrike"))), "NIGHTSTRIKE");
+		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("named"), Rules)), "Radar Sweep");
+		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("none"), Rules)), "No Count");
+		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("three"), Rules)), "THREE");
+		EXPECT_EQ(Utf8(QIRNRules::GetStreakName(TEXT("nightStrike"), Rules)), "NIGHTSTRIKE");
 	}
 
 	TEST_F(RulesLoadTest, TeamNamesFallBackPerTeamAndPerKey)
 	{
-		LoadRules(R"({"teams": [{"name": "Night Watch", "short": "NW"}, {"name": "Raiders"}, 5, {"short": "GH"}]})");
+		const FQIRNRulesData Rules = LoadRules(R"({"teams": [{"name": "Night Watch", "short": "NW"}, {"name": "Raiders"}, 5, {"short": "GH"}]})");
 		const struct
 		{
 			int32 Team;
@@ -268,7 +265,7 @@ namespace
 		};
 		for (const auto& Row : Rows)
 		{
-			EXPECT_EQ(Utf8(QIRNRules::GetTeamName(Row.Team, Row.bShort)), Row.Expected) << Row.Team << (Row.bShort ? " short" : " full");
+			EXPECT_EQ(Utf8(QIRNRules::GetTeamName(Row.Team, Row.bShort, Rules)), Row.Expected) << Row.Team << (Row.bShort ? " short" : " full");
 		}
 	}
 

@@ -1,93 +1,67 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Misc/Paths.h"
 #include "QIRNRules.h"
+#include "QIRNRulesData.h"
 #include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string_view>
 
-// A project folder of its own whose rules file a test writes; the rules start unloaded and are
-// forgotten again afterwards.
+// A folder of its own where a test writes rules files and reads them into rules of its own.
 class FRulesFileTest : public ::testing::Test
 {
 protected:
 	void SetUp() override
 	{
-		ASSERT_FALSE(ProjectDir.Get().IsEmpty());
-		FPaths::SetProjectDir(ProjectDir.Get());
-		QIRNRules::ResetForTests();
+		ASSERT_FALSE(Folder.Get().IsEmpty());
 	}
 
-	void TearDown() override
+	FString RulesPath() const
 	{
-		QIRNRules::ResetForTests();
-		FPaths::SetProjectDir(FString());
+		return Folder / TEXT("rules.json");
 	}
 
-	// Writes Content/QIRN/Data/rules.json with exactly these bytes.
+	// Writes the rules file with exactly these bytes.
 	void WriteRules(std::string_view Text) const
 	{
-		const std::filesystem::path Folder = std::filesystem::path(TCHAR_TO_UTF8(*ProjectDir.Get())) / "Content/QIRN/Data";
-		std::filesystem::create_directories(Folder);
-		std::ofstream(Folder / "rules.json", std::ios::binary | std::ios::trunc).write(Text.data(), static_cast<std::streamsize>(Text.size()));
+		std::ofstream(TCHAR_TO_UTF8(*RulesPath()), std::ios::binary | std::ios::trunc).write(Text.data(), static_cast<std::streamsize>(Text.size()));
 	}
 
-	// Writes the rules file and reads it at once.
-	void LoadRules(std::string_view Text) const
+	// Writes the rules file and reads it.
+	FQIRNRulesData LoadRules(std::string_view Text) const
 	{
 		WriteRules(Text);
-		QIRNRules::ResetForTests();
-		QIRNRules::Load();
+		return FQIRNRulesData(RulesPath());
 	}
 
-	FScopedTempDir ProjectDir;
+	FScopedTempDir Folder;
 };
 
-// The movement tuning's fields by their keys in the rules' "move" object.
-struct FMoveField
-{
-	const char* Key;
-	float FQIRNMoveTuning::*Field;
-};
-
-inline constexpr FMoveField MoveFields[] = {
-	{"walk", &FQIRNMoveTuning::Walk},
-	{"ads", &FQIRNMoveTuning::Ads},
-	{"crouch", &FQIRNMoveTuning::Crouch},
-	{"sprint", &FQIRNMoveTuning::Sprint},
-	{"tacSprint", &FQIRNMoveTuning::TacSprint},
-	{"tacTime", &FQIRNMoveTuning::TacTime},
-	{"tacRecharge", &FQIRNMoveTuning::TacRecharge},
-	{"accelGround", &FQIRNMoveTuning::AccelGround},
-	{"accelAir", &FQIRNMoveTuning::AccelAir},
-	{"friction", &FQIRNMoveTuning::Friction},
-	{"jump", &FQIRNMoveTuning::Jump},
-	{"slideSpeed", &FQIRNMoveTuning::SlideSpeed},
-	{"slideTime", &FQIRNMoveTuning::SlideTime},
-	{"rollSpeed", &FQIRNMoveTuning::RollSpeed},
-	{"rollTime", &FQIRNMoveTuning::RollTime},
-	{"diveSpeed", &FQIRNMoveTuning::DiveSpeed},
-	{"diveUp", &FQIRNMoveTuning::DiveUp},
-	{"diveTime", &FQIRNMoveTuning::DiveTime},
-	{"standH", &FQIRNMoveTuning::StandH},
-	{"crouchH", &FQIRNMoveTuning::CrouchH},
-	{"eye", &FQIRNMoveTuning::Eye},
-	{"crouchDrop", &FQIRNMoveTuning::CrouchDrop},
-	{"fov", &FQIRNMoveTuning::Fov},
-	{"adsFov", &FQIRNMoveTuning::AdsFov},
-	{"sprintFov", &FQIRNMoveTuning::SprintFov},
-};
-
+// Every field of the movement tuning, by its name in the record.
 inline void ExpectMoveTuning(const FQIRNMoveTuning& Expected, const FQIRNMoveTuning& Actual)
 {
-	for (const FMoveField& Move : MoveFields)
+	const struct
 	{
-		EXPECT_EQ(Expected.*Move.Field, Actual.*Move.Field) << Move.Key;
+		const char* Name;
+		float FQIRNMoveTuning::*Field;
+	} Fields[] = {
+		{"Walk", &FQIRNMoveTuning::Walk}, {"Ads", &FQIRNMoveTuning::Ads}, {"Crouch", &FQIRNMoveTuning::Crouch},
+		{"Sprint", &FQIRNMoveTuning::Sprint}, {"TacSprint", &FQIRNMoveTuning::TacSprint}, {"TacTime", &FQIRNMoveTuning::TacTime},
+		{"TacRecharge", &FQIRNMoveTuning::TacRecharge}, {"AccelGround", &FQIRNMoveTuning::AccelGround},
+		{"AccelAir", &FQIRNMoveTuning::AccelAir}, {"Friction", &FQIRNMoveTuning::Friction}, {"Jump", &FQIRNMoveTuning::Jump},
+		{"SlideSpeed", &FQIRNMoveTuning::SlideSpeed}, {"SlideTime", &FQIRNMoveTuning::SlideTime},
+		{"RollSpeed", &FQIRNMoveTuning::RollSpeed}, {"RollTime", &FQIRNMoveTuning::RollTime},
+		{"DiveSpeed", &FQIRNMoveTuning::DiveSpeed}, {"DiveUp", &FQIRNMoveTuning::DiveUp}, {"DiveTime", &FQIRNMoveTuning::DiveTime},
+		{"StandH", &FQIRNMoveTuning::StandH}, {"CrouchH", &FQIRNMoveTuning::CrouchH}, {"Eye", &FQIRNMoveTuning::Eye},
+		{"CrouchDrop", &FQIRNMoveTuning::CrouchDrop}, {"Fov", &FQIRNMoveTuning::Fov}, {"AdsFov", &FQIRNMoveTuning::AdsFov},
+		{"SprintFov", &FQIRNMoveTuning::SprintFov},
+	};
+	for (const auto& Field : Fields)
+	{
+		EXPECT_EQ(Expected.*Field.Field, Actual.*Field.Field) << Field.Name;
 	}
 }
 

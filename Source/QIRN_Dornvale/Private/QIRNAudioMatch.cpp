@@ -23,13 +23,6 @@ namespace
 	constexpr double LowestHeight = -50000.0;
 	constexpr int32 MaxShotsPerFrame = 3;
 
-	// floor(x + 0.5), kept inside the range of int32.
-	int32 RoundHalfUp(double Value)
-	{
-		const double Rounded = std::floor(Value + 0.5);
-		return static_cast<int32>(FMath::Clamp(Rounded, -2147483648.0, 2147483647.0));
-	}
-
 	bool ClassChainNamed(const UObject* Object, const TCHAR* Name)
 	{
 		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
@@ -198,8 +191,8 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 	const bool bFalling = Movement && Movement->IsFalling();
 	const FVector Location = RootLocation(Character);
 	UObject* Weapon = GetObjectMember(Character, TEXT("Current Weapon"));
-	const int32 Bullets = Weapon ? RoundHalfUp(GetNumberProperty(Weapon, TEXT("Current Bullets"), -1.0)) : -1;
-	const int32 MoveState = RoundHalfUp(GetNumberProperty(Character, TEXT("MoveState"), 0.0));
+	const int32 Bullets = Weapon ? FMath::RoundToInt(GetNumberProperty(Weapon, TEXT("Current Bullets"), -1.0)) : -1;
+	const int32 MoveState = FMath::RoundToInt(GetNumberProperty(Character, TEXT("MoveState"), 0.0));
 
 	FQIRNPawnAudioState* Found = PawnStates.Find(Character);
 	if (!Found)

@@ -3,8 +3,6 @@
 #include "QIRNJson.h"
 #include "QIRNRules.h"
 
-#include <cmath>
-
 namespace
 {
 	struct FFloatKey
@@ -144,7 +142,7 @@ namespace
 			}
 			// From the base magazine, so that magazine attachments never compound. A size beyond
 			// int32 keeps the current one.
-			const double Size = std::floor(static_cast<double>(BaseMag) * MagFactor + 0.5);
+			const double Size = FMath::RoundToDouble(static_cast<double>(BaseMag) * MagFactor);
 			if (Size >= -2147483648.0 && Size <= 2147483647.0)
 			{
 				Gun.Mag = static_cast<int32>(Size);
@@ -194,14 +192,14 @@ float FQIRNGun::DamageAt(float Distance) const
 
 namespace QIRNRules
 {
-	FQIRNGun ResolveGun(const FString& Id, const TArray<FString>& Attachments, const TArray<FString>& Perks)
+	FQIRNGun ResolveGun(const FString& Id, const TArray<FString>& Attachments, const TArray<FString>& Perks, const FQIRNRulesData& Rules)
 	{
-		FString GunId = ResolveGunId(Id);
-		TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("guns"), GunId);
+		FString GunId = ResolveGunId(Id, Rules);
+		TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("guns"), GunId, Rules);
 		if (!Entry.IsValid())
 		{
 			GunId = TEXT("sidearm");
-			Entry = GetEntry(TEXT("guns"), GunId);
+			Entry = GetEntry(TEXT("guns"), GunId, Rules);
 		}
 
 		FQIRNGun Gun;
@@ -216,7 +214,7 @@ namespace QIRNRules
 		TArray<FString> FilledSlots;
 		for (const FString& AttachmentId : Attachments)
 		{
-			const TSharedPtr<FJsonObject> Attachment = GetEntry(TEXT("attachments"), AttachmentId);
+			const TSharedPtr<FJsonObject> Attachment = GetEntry(TEXT("attachments"), AttachmentId, Rules);
 			if (!Attachment.IsValid())
 			{
 				continue;
@@ -236,23 +234,23 @@ namespace QIRNRules
 		return Gun;
 	}
 
-	bool HasGun(const FString& Id)
+	bool HasGun(const FString& Id, const FQIRNRulesData& Rules)
 	{
-		return GetEntry(TEXT("guns"), Id).IsValid();
+		return GetEntry(TEXT("guns"), Id, Rules).IsValid();
 	}
 
-	FString ResolveGunId(const FString& Id)
+	FString ResolveGunId(const FString& Id, const FQIRNRulesData& Rules)
 	{
-		if (HasGun(Id))
+		if (HasGun(Id, Rules))
 		{
 			return Id;
 		}
-		return Id.IsEmpty() ? FString() : QIRNJson::GetString(GetSection(TEXT("legacyGun")), Id, FString());
+		return Id.IsEmpty() ? FString() : QIRNJson::GetString(GetSection(TEXT("legacyGun"), Rules), Id, FString());
 	}
 
-	FString GetGunKind(const FString& Id)
+	FString GetGunKind(const FString& Id, const FQIRNRulesData& Rules)
 	{
-		const TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("guns"), ResolveGunId(Id));
+		const TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("guns"), ResolveGunId(Id, Rules), Rules);
 		if (!Entry.IsValid())
 		{
 			return Id == TEXT("knife") ? TEXT("pistol") : TEXT("rifle");
@@ -265,7 +263,7 @@ namespace QIRNRules
 		return Class == TEXT("launcher") ? TEXT("launcher") : TEXT("rifle");
 	}
 
-	FString GetWeaponDisplayName(const FString& Id)
+	FString GetWeaponDisplayName(const FString& Id, const FQIRNRulesData& Rules)
 	{
 		static const TCHAR* const FixedNames[][2] = {
 			{TEXT("knife"), TEXT("KNIFE")},
@@ -282,11 +280,11 @@ namespace QIRNRules
 				return Fixed[1];
 			}
 		}
-		return QIRNJson::GetString(GetEntry(TEXT("guns"), ResolveGunId(Id)), TEXT("name"), Id.ToUpper());
+		return QIRNJson::GetString(GetEntry(TEXT("guns"), ResolveGunId(Id, Rules), Rules), TEXT("name"), Id.ToUpper());
 	}
 
-	FString GetAttachmentName(const FString& Id)
+	FString GetAttachmentName(const FString& Id, const FQIRNRulesData& Rules)
 	{
-		return QIRNJson::GetString(GetEntry(TEXT("attachments"), Id), TEXT("name"), Id);
+		return QIRNJson::GetString(GetEntry(TEXT("attachments"), Id, Rules), TEXT("name"), Id);
 	}
 }

@@ -36,7 +36,7 @@ namespace QIRNJson
 		{
 			return false;
 		}
-		const double Rounded = std::floor(Number + 0.5);
+		const double Rounded = FMath::RoundToDouble(Number);
 		if (!(Rounded >= -2147483648.0 && Rounded <= 2147483647.0))
 		{
 			return false;

@@ -48,10 +48,10 @@ namespace QIRNRules
 		return Loadout;
 	}
 
-	TArray<FQIRNLoadout> GetDefaultClasses()
+	TArray<FQIRNLoadout> GetDefaultClasses(const FQIRNRulesData& Rules)
 	{
 		TArray<FQIRNLoadout> Classes;
-		if (const TArray<TSharedPtr<FJsonValue>>* Elements = QIRNJson::GetArray(GetDocument(), TEXT("defaultClasses")))
+		if (const TArray<TSharedPtr<FJsonValue>>* Elements = QIRNJson::GetArray(Rules.GetDocument(), TEXT("defaultClasses")))
 		{
 			for (const TSharedPtr<FJsonValue>& Element : *Elements)
 			{
@@ -62,8 +62,8 @@ namespace QIRNRules
 		return Classes;
 	}
 
-	TArray<FString> GetDefaultStreaks()
+	TArray<FString> GetDefaultStreaks(const FQIRNRulesData& Rules)
 	{
-		return GetStringArray(GetDocument(), TEXT("defaultStreaks"));
+		return GetStringArray(Rules.GetDocument(), TEXT("defaultStreaks"));
 	}
 }

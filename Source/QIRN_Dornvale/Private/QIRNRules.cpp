@@ -1,59 +1,11 @@
 #include "QIRNRules.h"
 
 #include "QIRNJson.h"
-#include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 
 #include <cmath>
 
 namespace
 {
-	struct FRulesData
-	{
-		bool bLoaded = false;
-		TSharedPtr<FJsonObject> Document;
-		FQIRNMoveTuning Move;
-		TArray<FString> GunKeys;
-	};
-
-	FRulesData GRules;
-
-	struct FMoveKey
-	{
-		const TCHAR* Key;
-		float FQIRNMoveTuning::*Field;
-	};
-
-	const FMoveKey MoveKeys[] = {
-		{TEXT("walk"), &FQIRNMoveTuning::Walk},
-		{TEXT("ads"), &FQIRNMoveTuning::Ads},
-		{TEXT("crouch"), &FQIRNMoveTuning::Crouch},
-		{TEXT("sprint"), &FQIRNMoveTuning::Sprint},
-		{TEXT("tacSprint"), &FQIRNMoveTuning::TacSprint},
-		{TEXT("tacTime"), &FQIRNMoveTuning::TacTime},
-		{TEXT("tacRecharge"), &FQIRNMoveTuning::TacRecharge},
-		{TEXT("accelGround"), &FQIRNMoveTuning::AccelGround},
-		{TEXT("accelAir"), &FQIRNMoveTuning::AccelAir},
-		{TEXT("friction"), &FQIRNMoveTuning::Friction},
-		{TEXT("jump"), &FQIRNMoveTuning::Jump},
-		{TEXT("slideSpeed"), &FQIRNMoveTuning::SlideSpeed},
-		{TEXT("slideTime"), &FQIRNMoveTuning::SlideTime},
-		{TEXT("rollSpeed"), &FQIRNMoveTuning::RollSpeed},
-		{TEXT("rollTime"), &FQIRNMoveTuning::RollTime},
-		{TEXT("diveSpeed"), &FQIRNMoveTuning::DiveSpeed},
-		{TEXT("diveUp"), &FQIRNMoveTuning::DiveUp},
-		{TEXT("diveTime"), &FQIRNMoveTuning::DiveTime},
-		{TEXT("standH"), &FQIRNMoveTuning::StandH},
-		{TEXT("crouchH"), &FQIRNMoveTuning::CrouchH},
-		{TEXT("eye"), &FQIRNMoveTuning::Eye},
-		{TEXT("crouchDrop"), &FQIRNMoveTuning::CrouchDrop},
-		{TEXT("fov"), &FQIRNMoveTuning::Fov},
-		{TEXT("adsFov"), &FQIRNMoveTuning::AdsFov},
-		{TEXT("sprintFov"), &FQIRNMoveTuning::SprintFov},
-	};
-
 	constexpr int32 MaxLevel = 55;
 
 	// Experience needed to leave Level.
@@ -62,134 +14,83 @@ namespace
 		return 740 + 60 * static_cast<int64>(Level);
 	}
 
-	void EnsureLoaded()
+	FString GetEntryString(const TCHAR* Section, const FString& Id, const TCHAR* Key, const FString& Default, const FQIRNRulesData& Rules)
 	{
-		if (!GRules.bLoaded)
-		{
-			QIRNRules::Load();
-		}
-	}
-
-	FString GetEntryString(const TCHAR* Section, const FString& Id, const TCHAR* Key, const FString& Default)
-	{
-		return QIRNJson::GetString(QIRNRules::GetEntry(Section, Id), Key, Default);
+		return QIRNJson::GetString(QIRNRules::GetEntry(Section, Id, Rules), Key, Default);
 	}
 }
 
 namespace QIRNRules
 {
-	void Load()
+	TSharedPtr<FJsonObject> GetSection(const FString& Key, const FQIRNRulesData& Rules)
 	{
-		if (GRules.bLoaded)
-		{
-			return;
-		}
-		GRules.bLoaded = true;
-
-		FString Text;
-		if (!FFileHelper::LoadFileToString(Text, *(FPaths::ProjectContentDir() + TEXT("QIRN/Data/rules.json"))))
-		{
-			return;
-		}
-		TSharedPtr<FJsonObject> Root;
-		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || !Root.IsValid())
-		{
-			return;
-		}
-		GRules.Document = Root;
-
-		if (const TSharedPtr<FJsonObject> Move = QIRNJson::GetObject(Root, TEXT("move")))
-		{
-			for (const FMoveKey& MoveKey : MoveKeys)
-			{
-				QIRNJson::ReadFloat(Move->TryGetField(MoveKey.Key), GRules.Move.*MoveKey.Field);
-			}
-		}
-		GRules.GunKeys = GetStringArray(Root, TEXT("gunKeys"));
+		return QIRNJson::GetObject(Rules.GetDocument(), Key);
 	}
 
-	void ResetForTests()
-	{
-		GRules = FRulesData();
-	}
-
-	TSharedPtr<FJsonObject> GetDocument()
-	{
-		EnsureLoaded();
-		return GRules.Document;
-	}
-
-	TSharedPtr<FJsonObject> GetSection(const FString& Key)
-	{
-		return QIRNJson::GetObject(GetDocument(), Key);
-	}
-
-	TSharedPtr<FJsonObject> GetEntry(const FString& Section, const FString& Id)
+	TSharedPtr<FJsonObject> GetEntry(const FString& Section, const FString& Id, const FQIRNRulesData& Rules)
 	{
 		if (Id.IsEmpty())
 		{
 			return TSharedPtr<FJsonObject>();
 		}
-		return QIRNJson::GetObject(GetSection(Section), Id);
+		return QIRNJson::GetObject(GetSection(Section, Rules), Id);
 	}
 
-	int32 GetFlag(const FString& Name)
+	int32 GetFlag(const FString& Name, const FQIRNRulesData& Rules)
 	{
-		return QIRNJson::GetInt(GetSection(TEXT("flags")), Name, 0);
+		return QIRNJson::GetInt(GetSection(TEXT("flags"), Rules), Name, 0);
 	}
 
-	const TArray<FString>& GetGunKeys()
+	const TArray<FString>& GetGunKeys(const FQIRNRulesData& Rules)
 	{
-		EnsureLoaded();
-		return GRules.GunKeys;
+		return Rules.GetGunKeys();
 	}
 
-	const FQIRNMoveTuning& GetMoveTuning()
+	const FQIRNMoveTuning& GetMoveTuning(const FQIRNRulesData& Rules)
 	{
-		EnsureLoaded();
-		return GRules.Move;
+		return Rules.GetMoveTuning();
 	}
 
-	bool GetModeBool(const FString& Mode, const FString& Key, bool bDefault)
+	bool GetModeBool(const FString& Mode, const FString& Key, bool bDefault, const FQIRNRulesData& Rules)
 	{
 		bool bValue = bDefault;
-		QIRNJson::ReadBool(QIRNJson::GetField(GetEntry(TEXT("modes"), Mode), Key), bValue);
+		QIRNJson::ReadBool(QIRNJson::GetField(GetEntry(TEXT("modes"), Mode, Rules), Key), bValue);
 		return bValue;
 	}
 
-	double GetModeNumber(const FString& Mode, const FString& Key, double Default)
+	double GetModeNumber(const FString& Mode, const FString& Key, double Default, const FQIRNRulesData& Rules)
 	{
-		return QIRNJson::GetNumber(GetEntry(TEXT("modes"), Mode), Key, Default);
+		return QIRNJson::GetNumber(GetEntry(TEXT("modes"), Mode, Rules), Key, Default);
 	}
 
-	FString GetModeKind(const FString& Mode)
+	FString GetModeKind(const FString& Mode, const FQIRNRulesData& Rules)
 	{
-		return GetEntryString(TEXT("modes"), Mode, TEXT("kind"), TEXT("team"));
+		return GetEntryString(TEXT("modes"), Mode, TEXT("kind"), TEXT("team"), Rules);
 	}
 
-	FString GetModeName(const FString& Mode)
+	FString GetModeName(const FString& Mode, const FQIRNRulesData& Rules)
 	{
-		return GetEntryString(TEXT("modes"), Mode, TEXT("name"), Mode.ToUpper());
+		return GetEntryString(TEXT("modes"), Mode, TEXT("name"), Mode.ToUpper(), Rules);
 	}
 
-	FString GetMapName(const FString& Map)
+	FString GetMapName(const FString& Map, const FQIRNRulesData& Rules)
 	{
-		return GetEntryString(TEXT("maps"), Map, TEXT("name"), FString());
+		return GetEntryString(TEXT("maps"), Map, TEXT("name"), FString(), Rules);
 	}
 
-	FString GetMedalName(const FString& Medal)
+	FString GetMedalName(const FString& Medal, const FQIRNRulesData& Rules)
 	{
-		return GetEntryString(TEXT("medals"), Medal, TEXT("name"), FString());
+		return GetEntryString(TEXT("medals"), Medal, TEXT("name"), FString(), Rules);
 	}
 
-	int32 GetMedalXp(const FString& Medal)
+	int32 GetMedalXp(const FString& Medal, const FQIRNRulesData& Rules)
 	{
-		return QIRNJson::GetInt(GetEntry(TEXT("medals"), Medal), TEXT("xp"), 0);
+		return QIRNJson::GetInt(GetEntry(TEXT("medals"), Medal, Rules), TEXT("xp"), 0);
 	}
 
-	int32 GetStreakKills(const FString& Streak, const TArray<FString>& Perks)
+	int32 GetStreakKills(const FString& Streak, const TArray<FString>& Perks, const FQIRNRulesData& Rules)
 	{
-		const TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("streaks"), Streak);
+		const TSharedPtr<FJsonObject> Entry = GetEntry(TEXT("streaks"), Streak, Rules);
 		if (!Entry.IsValid())
 		{
 			return 99;
@@ -203,15 +104,15 @@ namespace QIRNRules
 		return static_cast<int32>(FMath::Max<int64>(Kills, 2));
 	}
 
-	FString GetStreakName(const FString& Streak)
+	FString GetStreakName(const FString& Streak, const FQIRNRulesData& Rules)
 	{
-		return GetEntryString(TEXT("streaks"), Streak, TEXT("name"), Streak.ToUpper());
+		return GetEntryString(TEXT("streaks"), Streak, TEXT("name"), Streak.ToUpper(), Rules);
 	}
 
-	FString GetTeamName(int32 Team, bool bShort)
+	FString GetTeamName(int32 Team, bool bShort, const FQIRNRulesData& Rules)
 	{
 		const FString BuiltIn = Team == 0 ? TEXT("WATCH") : TEXT("RAIDERS");
-		const TArray<TSharedPtr<FJsonValue>>* Teams = QIRNJson::GetArray(GetDocument(), TEXT("teams"));
+		const TArray<TSharedPtr<FJsonValue>>* Teams = QIRNJson::GetArray(Rules.GetDocument(), TEXT("teams"));
 		if (!Teams || !Teams->IsValidIndex(Team))
 		{
 			return BuiltIn;
@@ -267,7 +168,7 @@ namespace QIRNRules
 		// the nearest doubles to their decimals and are written as such.
 		const auto Metres = [](double Centimetres)
 		{
-			const double Rounded = std::floor(Centimetres + 0.5);
+			const double Rounded = FMath::RoundToDouble(Centimetres);
 			return std::isfinite(Rounded) ? Rounded / 100.0 : 0.0;
 		};
 		TArray<TSharedPtr<FJsonValue>> Array;

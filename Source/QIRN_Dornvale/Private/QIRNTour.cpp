@@ -1,11 +1,19 @@
 #include "QIRNTour.h"
 
+namespace
+{
+	bool bTourActive = false;
+}
+
 namespace QIRNTour
 {
-	bool bActive = false;
+	void SetActive(bool bNewActive)
+	{
+		bTourActive = bNewActive;
+	}
 
 	bool IsActive()
 	{
-		return bActive;
+		return bTourActive;
 	}
 }

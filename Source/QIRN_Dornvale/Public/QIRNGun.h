@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "QIRNRulesData.h"
 
 // A gun as resolved from the rules with its attachments and the carrier's perks. Lengths are
 // metres, times seconds, angles radians (fields of view degrees).
@@ -62,15 +63,15 @@ namespace QIRNRules
 	// unknown id, the built-in defaults without either. Attachments are fitted in the order given,
 	// one per slot of the gun, the first winning; unknown ones are left out. Perks the rules know of
 	// apply once each.
-	FQIRNGun ResolveGun(const FString& Id, const TArray<FString>& Attachments, const TArray<FString>& Perks);
+	FQIRNGun ResolveGun(const FString& Id, const TArray<FString>& Attachments, const TArray<FString>& Perks, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// Whether "guns" has an entry for Id itself.
-	bool HasGun(const FString& Id);
+	bool HasGun(const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// Id when "guns" has it, else its "legacyGun" replacement, else empty.
-	FString ResolveGunId(const FString& Id);
+	FString ResolveGunId(const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// "pistol", "rifle" or "launcher": how the gun is held and shown.
-	FString GetGunKind(const FString& Id);
+	FString GetGunKind(const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The display text of a weapon id or kill cause.
-	FString GetWeaponDisplayName(const FString& Id);
+	FString GetWeaponDisplayName(const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The attachment's display name, else the id itself.
-	FString GetAttachmentName(const FString& Id);
+	FString GetAttachmentName(const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 }

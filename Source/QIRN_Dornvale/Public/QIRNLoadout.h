@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
+#include "QIRNRulesData.h"
 
 // A player class: the weapons and equipment a player spawns with. Empty ids mean none.
 struct FQIRNLoadout
@@ -27,7 +28,7 @@ namespace QIRNRules
 	// through unchecked.
 	FQIRNLoadout ParseLoadout(const TSharedPtr<FJsonObject>& Object);
 	// The rules' "defaultClasses", in file order; an element that is no object is the default loadout.
-	TArray<FQIRNLoadout> GetDefaultClasses();
+	TArray<FQIRNLoadout> GetDefaultClasses(const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The rules' "defaultStreaks", in file order.
-	TArray<FString> GetDefaultStreaks();
+	TArray<FString> GetDefaultStreaks(const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 }

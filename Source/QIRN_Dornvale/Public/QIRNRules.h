@@ -5,78 +5,42 @@
 #include "Dom/JsonValue.h"
 #include "QIRNGun.h"
 #include "QIRNLoadout.h"
+#include "QIRNMoveTuning.h"
+#include "QIRNRulesData.h"
 
-// The soldier's movement numbers: metres, metres per second, seconds and degrees. Each field is
-// named after its key in the rules' "move" object, which overrides the built-in values one by one.
-struct FQIRNMoveTuning
-{
-	float Walk = 6.0f;
-	float Ads = 3.3f;
-	float Crouch = 2.6f;
-	float Sprint = 9.5f;
-	float TacSprint = 11.5f;
-	float TacTime = 3.0f;
-	float TacRecharge = 6.0f;
-	float AccelGround = 60.0f;
-	float AccelAir = 12.0f;
-	float Friction = 10.0f;
-	float Jump = 4.2f;
-	float SlideSpeed = 13.0f;
-	float SlideTime = 0.9f;
-	float RollSpeed = 10.5f;
-	float RollTime = 0.55f;
-	float DiveSpeed = 9.0f;
-	float DiveUp = 3.2f;
-	float DiveTime = 0.45f;
-	float StandH = 1.8f;
-	float CrouchH = 1.25f;
-	float Eye = 1.62f;
-	float CrouchDrop = 0.45f;
-	float Fov = 90.0f;
-	float AdsFov = 58.0f;
-	float SprintFov = 8.0f;
-};
-
-// The game's rules data, read once from QIRN/Data/rules.json under the project content directory on
-// the first call of any accessor and kept for the rest of the process. Every accessor answers its
-// default when the file, a section or a key is missing or of another type. Game thread only.
-// Guns are resolved in QIRNGun.h, player classes in QIRNLoadout.h.
+// The accessors of the game's rules data. Each reads the rules it is given, by default the
+// process's (FQIRNRulesData::Get), and answers its default when the file, a section or a key is
+// missing or of another type. Game thread only. Guns are resolved in QIRNGun.h, player classes in
+// QIRNLoadout.h.
 namespace QIRNRules
 {
-	// Reads the file; later calls do nothing, also after a failed read.
-	void Load();
-	// Forgets the loaded rules, so that the next accessor reads the file again. For tests only.
-	void ResetForTests();
-
-	// The parsed rules file; null when it could not be read or its root is not an object.
-	TSharedPtr<FJsonObject> GetDocument();
 	// The top-level object under Key, or null.
-	TSharedPtr<FJsonObject> GetSection(const FString& Key);
+	TSharedPtr<FJsonObject> GetSection(const FString& Key, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// rules[Section][Id] as an object; null when missing and for an empty Id.
-	TSharedPtr<FJsonObject> GetEntry(const FString& Section, const FString& Id);
+	TSharedPtr<FJsonObject> GetEntry(const FString& Section, const FString& Id, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 
 	// The bit value of a player-state flag; 0 when the rules do not name it.
-	int32 GetFlag(const FString& Name);
+	int32 GetFlag(const FString& Name, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// Gun ids in file order: a gun's position is its index in the room's snapshots.
-	const TArray<FString>& GetGunKeys();
-	const FQIRNMoveTuning& GetMoveTuning();
+	const TArray<FString>& GetGunKeys(const FQIRNRulesData& Rules = FQIRNRulesData::Get());
+	const FQIRNMoveTuning& GetMoveTuning(const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 
-	bool GetModeBool(const FString& Mode, const FString& Key, bool bDefault);
-	double GetModeNumber(const FString& Mode, const FString& Key, double Default);
+	bool GetModeBool(const FString& Mode, const FString& Key, bool bDefault, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
+	double GetModeNumber(const FString& Mode, const FString& Key, double Default, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// "team", "ffa" or "pve"; "team" when the rules do not say.
-	FString GetModeKind(const FString& Mode);
+	FString GetModeKind(const FString& Mode, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The mode's display name, else the id in upper case.
-	FString GetModeName(const FString& Mode);
-	FString GetMapName(const FString& Map);
-	FString GetMedalName(const FString& Medal);
-	int32 GetMedalXp(const FString& Medal);
+	FString GetModeName(const FString& Mode, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
+	FString GetMapName(const FString& Map, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
+	FString GetMedalName(const FString& Medal, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
+	int32 GetMedalXp(const FString& Medal, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// Kills needed for the killstreak: one fewer with the perk "hardline", at least 2; 99 when the
 	// streak is unknown or has no kill count.
-	int32 GetStreakKills(const FString& Streak, const TArray<FString>& Perks);
+	int32 GetStreakKills(const FString& Streak, const TArray<FString>& Perks, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The streak's display name, else the id in upper case.
-	FString GetStreakName(const FString& Streak);
+	FString GetStreakName(const FString& Streak, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 	// The team's full or short name; "WATCH" for team 0 and "RAIDERS" for any other without one.
-	FString GetTeamName(int32 Team, bool bShort);
+	FString GetTeamName(int32 Team, bool bShort, const FQIRNRulesData& Rules = FQIRNRulesData::Get());
 
 	// The experience level (1 to 55) of a total; OutProgress, when given, receives the fraction of
 	// the current level done (0 to below 1; 1 at the cap).

@@ -2,11 +2,11 @@
 
 #include "CoreMinimal.h"
 
-// The quick-hide walkthrough's state: free functions over module globals.
+// The quick-hide walkthrough's state: free functions over module state.
 namespace QIRNTour
 {
-	// The walkthrough is on; set and cleared by the walkthrough itself.
-	extern bool bActive;
+	// Turns the walkthrough on or off; called by the walkthrough itself.
+	void SetActive(bool bNewActive);
 
 	// True while the quick-hide walkthrough is on.
 	bool IsActive();
