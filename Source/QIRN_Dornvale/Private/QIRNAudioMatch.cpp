@@ -23,6 +23,123 @@ namespace
 	constexpr double LowestHeight = -50000.0;
 	constexpr int32 MaxShotsPerFrame = 3;
 
+	struct FPitchRange
+	{
+		float Low;
+		float High;
+	};
+
+	// How a footstep sounds at a gait: the distance walked between steps and a volume factor.
+	struct FPawnGait
+	{
+		// The gait of speeds above this, in centimetres per second.
+		double AboveSpeed;
+		float Stride;
+		float Loudness;
+	};
+
+	// The numbers of a character's sounds: distances in centimetres, speeds in centimetres per
+	// second, times in seconds. The player's own character is heard in 2D at its local volume.
+	struct FPawnSoundTuning
+	{
+		FPitchRange LocalPitch;
+		FPitchRange RemotePitch;
+		FPitchRange HitPitch;
+
+		// A larger horizontal move in one frame is no step.
+		double MaxStep;
+		// Footsteps above this speed; below StillSpeed the next step comes after StepDistanceAtRest.
+		double StepSpeed;
+		double StillSpeed;
+		float StepDistanceAtRest;
+		FPawnGait Crouched;
+		// Fastest first; the last one is walking.
+		FPawnGait Gaits[3];
+		int32 StepVariants;
+		FQIRNPawnVolume StepVolume;
+
+		// Upward speed that makes a fall a jump.
+		double JumpSpeed;
+		FQIRNPawnVolume JumpVolume;
+		// A landing after more time in the air than this is heard, louder the longer the fall.
+		float LandAirTime;
+		float LandLoudnessPerSecond;
+		float LandLoudnessMin;
+		float LandLoudnessMax;
+		FQIRNPawnVolume LandVolume;
+
+		int32 ShotVariants;
+		float OwnShotVolume;
+		FPitchRange OwnShotPitch;
+		float ShotVolume;
+		double ShotHeight;
+		int32 ImpactVariants;
+		float ImpactVolume;
+		float SwapVolume;
+		float SwapPitch;
+		float AimVolume;
+
+		// Health lost beyond this is a hit.
+		double HurtLoss;
+		float HurtVolume;
+		float DownVolume;
+		int32 FleshHitVariants;
+		float FleshHitVolume;
+		double FleshHitHeight;
+	};
+
+	constexpr FPawnSoundTuning PawnSounds = {
+		.LocalPitch = {0.96f, 1.04f},
+		.RemotePitch = {0.95f, 1.05f},
+		.HitPitch = {0.9f, 1.1f},
+		.MaxStep = 300.0,
+		.StepSpeed = 60.0,
+		.StillSpeed = 20.0,
+		.StepDistanceAtRest = 90.0f,
+		.Crouched = {0.0, 115.0f, 0.4f},
+		.Gaits = {{520.0, 210.0f, 1.2f}, {320.0, 170.0f, 1.0f}, {0.0, 135.0f, 1.0f}},
+		.StepVariants = 6,
+		.StepVolume = {0.22f, 0.7f},
+		.JumpSpeed = 200.0,
+		.JumpVolume = {0.35f, 0.6f},
+		.LandAirTime = 0.3f,
+		.LandLoudnessPerSecond = 1.25f,
+		.LandLoudnessMin = 0.5f,
+		.LandLoudnessMax = 1.2f,
+		.LandVolume = {0.45f, 0.8f},
+		.ShotVariants = 3,
+		.OwnShotVolume = 0.5f,
+		.OwnShotPitch = {0.97f, 1.03f},
+		.ShotVolume = 0.9f,
+		.ShotHeight = 50.0,
+		.ImpactVariants = 3,
+		.ImpactVolume = 0.55f,
+		.SwapVolume = 0.5f,
+		.SwapPitch = 0.85f,
+		.AimVolume = 0.5f,
+		.HurtLoss = 0.5,
+		.HurtVolume = 0.7f,
+		.DownVolume = 0.9f,
+		.FleshHitVariants = 3,
+		.FleshHitVolume = 0.8f,
+		.FleshHitHeight = 40.0,
+	};
+
+	// The sound of a change of the character's movement state (slide, roll, dive, dive landing).
+	struct FPawnMoveSound
+	{
+		int32 MoveState;
+		const TCHAR* Name;
+		FQIRNPawnVolume Volume;
+	};
+
+	const FPawnMoveSound PawnMoveSounds[] = {
+		{1, TEXT("SFX_Slide"), {0.45f, 0.8f}},
+		{2, TEXT("SFX_Roll"), {0.45f, 0.8f}},
+		{3, TEXT("SFX_Jump"), {0.4f, 0.7f}},
+		{4, TEXT("SFX_Land"), {0.5f, 0.8f}},
+	};
+
 	bool ClassChainNamed(const UObject* Object, const TCHAR* Name)
 	{
 		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
@@ -172,15 +289,15 @@ void UQIRNAudio::PlayMatchAudio(UWorld* World, float DeltaSeconds)
 	}
 }
 
-void UQIRNAudio::EmitPawnSound(ACharacter* Character, bool bLocal, bool bAudible, FName Name, float Volume, FVector Location)
+void UQIRNAudio::EmitPawnSound(const FQIRNPawnFrame& Frame, FName Name, const FQIRNPawnVolume& Volume, float Loudness)
 {
-	if (bLocal)
+	if (Frame.bLocal)
 	{
-		PlayNamed2D(Name, Volume, RandomIn(0.96f, 1.04f));
+		PlayNamed2D(Name, Volume.Local * Loudness, RandomIn(PawnSounds.LocalPitch.Low, PawnSounds.LocalPitch.High));
 	}
-	else if (bAudible)
+	else if (Frame.bAudible)
 	{
-		PlayNamedAtLocation(Name, Location, Volume, RandomIn(0.95f, 1.05f), false);
+		PlayNamedAtLocation(Name, Frame.Location, Volume.Remote * Loudness, RandomIn(PawnSounds.RemotePitch.Low, PawnSounds.RemotePitch.High), false);
 	}
 }
 
@@ -209,36 +326,60 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 	}
 	FQIRNPawnAudioState& State = *Found;
 
-	const bool bAudible = bLocal || FVector::Dist(Location, Listener) < PawnHearing;
-	const bool bAlive = HP > 0.0;
+	FQIRNPawnFrame Frame;
+	Frame.Character = Character;
+	Frame.Location = Location;
+	Frame.HP = HP;
+	Frame.bLocal = bLocal;
+	Frame.bAudible = bLocal || FVector::Dist(Location, Listener) < PawnHearing;
+	Frame.bAlive = HP > 0.0;
 
-	const double Step = FVector::Dist2D(State.LastLocation, Location);
-	State.LastLocation = Location;
+	PlayPawnMovement(Frame, State, Movement, bFalling, DeltaSeconds);
+	PlayPawnMoveState(Frame, State, MoveState);
+	PlayPawnShots(Frame, State, Weapon, Bullets, Listener);
+	PlayPawnAim(Frame, State);
+	PlayPawnHurt(Frame, State);
+}
+
+void UQIRNAudio::PlayPawnMovement(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, const UCharacterMovementComponent* Movement, bool bFalling, float DeltaSeconds)
+{
+	const double Step = FVector::Dist2D(State.LastLocation, Frame.Location);
+	State.LastLocation = Frame.Location;
 	const double Speed = DeltaSeconds > 0.0f ? Step / DeltaSeconds : 0.0;
 
-	if (bAlive && !bFalling && Step < 300.0 && Speed > 60.0)
+	if (Frame.bAlive && !bFalling && Step < PawnSounds.MaxStep && Speed > PawnSounds.StepSpeed)
 	{
-		const bool bCrouched = Character->bIsCrouched;
-		const float Stride = bCrouched ? 115.0f : Speed > 520.0 ? 210.0f : Speed > 320.0 ? 170.0f : 135.0f;
+		const FPawnGait* Gait = &PawnSounds.Crouched;
+		if (!Frame.Character->bIsCrouched)
+		{
+			Gait = &PawnSounds.Gaits[UE_ARRAY_COUNT(PawnSounds.Gaits) - 1];
+			for (const FPawnGait& Faster : PawnSounds.Gaits)
+			{
+				if (Speed > Faster.AboveSpeed)
+				{
+					Gait = &Faster;
+					break;
+				}
+			}
+		}
 		State.StepDistance += static_cast<float>(Step);
-		if (State.StepDistance >= Stride)
+		if (State.StepDistance >= Gait->Stride)
 		{
 			State.StepDistance = 0.0f;
-			const float Loudness = bCrouched ? 0.4f : Speed > 520.0 ? 1.2f : 1.0f;
-			EmitPawnSound(Character, bLocal, bAudible, RandomVariant(TEXT("SFX_Step"), 6), (bLocal ? 0.22f : 0.7f) * Loudness, Location);
+			EmitPawnSound(Frame, RandomVariant(TEXT("SFX_Step"), PawnSounds.StepVariants), PawnSounds.StepVolume, Gait->Loudness);
 		}
 	}
 	else
 	{
-		if (Speed < 20.0)
+		if (Speed < PawnSounds.StillSpeed)
 		{
-			State.StepDistance = 90.0f;
+			State.StepDistance = PawnSounds.StepDistanceAtRest;
 		}
 		if (bFalling)
 		{
-			if (bAlive && !State.bWasFalling && Movement->Velocity.Z > 200.0)
+			if (Frame.bAlive && !State.bWasFalling && Movement->Velocity.Z > PawnSounds.JumpSpeed)
 			{
-				EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Jump"), bLocal ? 0.35f : 0.6f, Location);
+				EmitPawnSound(Frame, TEXT("SFX_Jump"), PawnSounds.JumpVolume);
 			}
 			State.AirTime += DeltaSeconds;
 		}
@@ -246,37 +387,34 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 
 	if (!bFalling)
 	{
-		if (bAlive && State.bWasFalling && State.AirTime > 0.3f)
+		if (Frame.bAlive && State.bWasFalling && State.AirTime > PawnSounds.LandAirTime)
 		{
-			const float Loudness = FMath::Clamp(State.AirTime * 1.25f, 0.5f, 1.2f);
-			EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Land"), Loudness * (bLocal ? 0.45f : 0.8f), Location);
+			const float Loudness = FMath::Clamp(State.AirTime * PawnSounds.LandLoudnessPerSecond, PawnSounds.LandLoudnessMin, PawnSounds.LandLoudnessMax);
+			EmitPawnSound(Frame, TEXT("SFX_Land"), PawnSounds.LandVolume, Loudness);
 		}
 		State.AirTime = 0.0f;
 	}
 	State.bWasFalling = bFalling;
+}
 
-	if (MoveState != State.LastMoveState && bAlive)
+void UQIRNAudio::PlayPawnMoveState(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, int32 MoveState)
+{
+	if (MoveState != State.LastMoveState && Frame.bAlive)
 	{
-		switch (MoveState)
+		for (const FPawnMoveSound& Sound : PawnMoveSounds)
 		{
-		case 1:
-			EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Slide"), bLocal ? 0.45f : 0.8f, Location);
-			break;
-		case 2:
-			EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Roll"), bLocal ? 0.45f : 0.8f, Location);
-			break;
-		case 3:
-			EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Jump"), bLocal ? 0.4f : 0.7f, Location);
-			break;
-		case 4:
-			EmitPawnSound(Character, bLocal, bAudible, TEXT("SFX_Land"), bLocal ? 0.5f : 0.8f, Location);
-			break;
-		default:
-			break;
+			if (Sound.MoveState == MoveState)
+			{
+				EmitPawnSound(Frame, Sound.Name, Sound.Volume);
+				break;
+			}
 		}
 	}
 	State.LastMoveState = MoveState;
+}
 
+void UQIRNAudio::PlayPawnShots(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, UObject* Weapon, int32 Bullets, FVector Listener)
+{
 	if (Weapon && Weapon == State.LastWeapon.Get() && Bullets >= 0 && State.LastBullets >= 0)
 	{
 		const int32 Shots = FMath::Min(State.LastBullets - Bullets, MaxShotsPerFrame);
@@ -286,58 +424,72 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 			const bool bGrenade = ClassChainContains(Weapon, TEXT("Grenade"));
 			for (int32 Shot = 0; Shot < Shots; ++Shot)
 			{
-				const FName Name = bGrenade ? FName(TEXT("SFX_Rifle_Fire_01")) : RandomVariant(bRifle ? TEXT("SFX_Rifle_Fire") : TEXT("SFX_Pistol_Fire"), 3);
-				if (bLocal)
+				const FName Name = bGrenade ? FName(TEXT("SFX_Rifle_Fire_01")) : RandomVariant(bRifle ? TEXT("SFX_Rifle_Fire") : TEXT("SFX_Pistol_Fire"), PawnSounds.ShotVariants);
+				if (Frame.bLocal)
 				{
-					PlayNamed2D(Name, 0.5f, RandomIn(0.97f, 1.03f));
-					APlayerController* Controller = Cast<APlayerController>(Character->GetController());
-					if (Character->GetLocalRole() != ROLE_Authority && Controller)
-					{
-						FVector ViewLocation;
-						FRotator ViewRotation;
-						Controller->GetPlayerViewPoint(ViewLocation, ViewRotation);
-						FHitResult Hit;
-						const FCollisionQueryParams Params(FName(TEXT("QIRNImpact")), false, Character);
-						if (GetGameWorld() &&
-							GetGameWorld()->LineTraceSingleByChannel(Hit, ViewLocation, ViewLocation + ViewRotation.Vector() * ImpactTraceLength,
-																	 ECC_Visibility, Params) &&
-							!Cast<ACharacter>(Hit.GetActor()))
-						{
-							PlayNamedAtLocation(RandomVariant(TEXT("SFX_Impact"), 3), Hit.ImpactPoint, 0.55f, RandomIn(0.9f, 1.1f), false);
-						}
-					}
+					PlayNamed2D(Name, PawnSounds.OwnShotVolume, RandomIn(PawnSounds.OwnShotPitch.Low, PawnSounds.OwnShotPitch.High));
+					PlayOwnShotImpact(Frame.Character);
 				}
-				else if (FVector::Dist(Location, Listener) < ShotHearing)
+				else if (FVector::Dist(Frame.Location, Listener) < ShotHearing)
 				{
-					PlayNamedAtLocation(Name, Location + FVector(0.0, 0.0, 50.0), 0.9f, RandomIn(0.95f, 1.05f), true);
+					PlayNamedAtLocation(Name, Frame.Location + FVector(0.0, 0.0, PawnSounds.ShotHeight), PawnSounds.ShotVolume,
+										RandomIn(PawnSounds.RemotePitch.Low, PawnSounds.RemotePitch.High), true);
 				}
 			}
 		}
-		else if (Bullets > State.LastBullets + 1 && bLocal)
+		else if (Bullets > State.LastBullets + 1 && Frame.bLocal)
 		{
-			PlayNamed2D(TEXT("SFX_Swap"), 0.5f, 0.85f);
+			PlayNamed2D(TEXT("SFX_Swap"), PawnSounds.SwapVolume, PawnSounds.SwapPitch);
 		}
 	}
 	State.LastWeapon = Weapon;
 	State.LastBullets = Bullets;
+}
 
-	const bool bAiming = GetBoolMember(Character, TEXT("bAiming"));
-	if (bLocal && bAiming && !State.bWasAiming && bAlive)
+void UQIRNAudio::PlayOwnShotImpact(ACharacter* Character)
+{
+	APlayerController* Controller = Cast<APlayerController>(Character->GetController());
+	if (Character->GetLocalRole() == ROLE_Authority || !Controller)
 	{
-		PlayNamed2D(TEXT("SFX_Aim"), 0.5f, 1.0f);
+		return;
+	}
+	FVector ViewLocation;
+	FRotator ViewRotation;
+	Controller->GetPlayerViewPoint(ViewLocation, ViewRotation);
+	FHitResult Hit;
+	const FCollisionQueryParams Params(FName(TEXT("QIRNImpact")), false, Character);
+	if (GetGameWorld() &&
+		GetGameWorld()->LineTraceSingleByChannel(Hit, ViewLocation, ViewLocation + ViewRotation.Vector() * ImpactTraceLength, ECC_Visibility, Params) &&
+		!Cast<ACharacter>(Hit.GetActor()))
+	{
+		PlayNamedAtLocation(RandomVariant(TEXT("SFX_Impact"), PawnSounds.ImpactVariants), Hit.ImpactPoint, PawnSounds.ImpactVolume,
+							RandomIn(PawnSounds.HitPitch.Low, PawnSounds.HitPitch.High), false);
+	}
+}
+
+void UQIRNAudio::PlayPawnAim(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State)
+{
+	const bool bAiming = GetBoolMember(Frame.Character, TEXT("bAiming"));
+	if (Frame.bLocal && bAiming && !State.bWasAiming && Frame.bAlive)
+	{
+		PlayNamed2D(TEXT("SFX_Aim"), PawnSounds.AimVolume, 1.0f);
 	}
 	State.bWasAiming = bAiming;
+}
 
-	if (State.LastHP >= 0.0 && HP < State.LastHP - 0.5)
+void UQIRNAudio::PlayPawnHurt(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State)
+{
+	if (State.LastHP >= 0.0 && Frame.HP < State.LastHP - PawnSounds.HurtLoss)
 	{
-		if (bLocal)
+		if (Frame.bLocal)
 		{
-			PlayNamed2D(HP > 0.0 ? TEXT("SFX_Hurt") : TEXT("SFX_PlayerDown"), HP > 0.0 ? 0.7f : 0.9f, 1.0f);
+			PlayNamed2D(Frame.HP > 0.0 ? TEXT("SFX_Hurt") : TEXT("SFX_PlayerDown"), Frame.HP > 0.0 ? PawnSounds.HurtVolume : PawnSounds.DownVolume, 1.0f);
 		}
-		else if (bAudible)
+		else if (Frame.bAudible)
 		{
-			PlayNamedAtLocation(RandomVariant(TEXT("SFX_FleshHit"), 3), Location + FVector(0.0, 0.0, 40.0), 0.8f, RandomIn(0.9f, 1.1f), false);
+			PlayNamedAtLocation(RandomVariant(TEXT("SFX_FleshHit"), PawnSounds.FleshHitVariants), Frame.Location + FVector(0.0, 0.0, PawnSounds.FleshHitHeight),
+								PawnSounds.FleshHitVolume, RandomIn(PawnSounds.HitPitch.Low, PawnSounds.HitPitch.High), false);
 		}
 	}
-	State.LastHP = HP;
+	State.LastHP = Frame.HP;
 }

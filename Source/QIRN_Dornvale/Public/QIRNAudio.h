@@ -7,6 +7,7 @@
 
 class AActor;
 class ACharacter;
+class UCharacterMovementComponent;
 class APawn;
 class UAudioComponent;
 class UPrimitiveComponent;
@@ -29,6 +30,26 @@ struct FQIRNPawnAudioState
 	TWeakObjectPtr<UObject> LastWeapon;
 	bool bWasFalling = false;
 	bool bWasAiming = false;
+};
+
+// A character as its sounds of one frame see it.
+struct FQIRNPawnFrame
+{
+	ACharacter* Character = nullptr;
+	FVector Location = FVector::ZeroVector;
+	double HP = 0.0;
+	// The listener's own character.
+	bool bLocal = false;
+	// Near enough to the listener for its movement and hit sounds.
+	bool bAudible = false;
+	bool bAlive = false;
+};
+
+// The volume of a character's sound for the listener's own character and for others.
+struct FQIRNPawnVolume
+{
+	float Local;
+	float Remote;
 };
 
 // A pickup's mesh and whether it was hidden in game at the last check.
@@ -122,8 +143,18 @@ private:
 	void OnBulletDestroyed(AActor* Bullet);
 
 	void PlayMatchAudio(UWorld* World, float DeltaSeconds);
+	// A character's sounds of the frame: steps, jumps and landings, movement states, shots, aiming
+	// and hits, each against what the state remembers of the last frame.
 	void PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Listener, float DeltaSeconds);
-	void EmitPawnSound(ACharacter* Character, bool bLocal, bool bAudible, FName Name, float Volume, FVector Location);
+	void PlayPawnMovement(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, const UCharacterMovementComponent* Movement, bool bFalling, float DeltaSeconds);
+	void PlayPawnMoveState(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, int32 MoveState);
+	void PlayPawnShots(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State, UObject* Weapon, int32 Bullets, FVector Listener);
+	// The impact of the own character's shot where its view meets the world, on clients only.
+	void PlayOwnShotImpact(ACharacter* Character);
+	void PlayPawnAim(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State);
+	void PlayPawnHurt(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State);
+	// In 2D for the own character, else at it when audible; volume times Loudness, slightly random pitch.
+	void EmitPawnSound(const FQIRNPawnFrame& Frame, FName Name, const FQIRNPawnVolume& Volume, float Loudness = 1.0f);
 
 	UPROPERTY()
 	TMap<FName, TObjectPtr<USoundBase>> Cache;
