@@ -7,6 +7,7 @@
 #include "GameFramework/Pawn.h"
 #include "HAL/PlatformTime.h"
 #include "Kismet/GameplayStatics.h"
+#include "Misc/PlainName.h"
 #include "QIRNTour.h"
 #include "Sound/SoundAttenuation.h"
 #include "Sound/SoundBase.h"
@@ -16,30 +17,11 @@ namespace
 	const TCHAR* const SoundFolder = TEXT("/Game/QIRN/FPS/Audio/");
 	constexpr int32 MaxVariants = 12;
 	constexpr int32 MaxResolvePasses = 4;
-	// Longest name a caller may ask for; asset names may carry a "_NN" variant suffix on top.
+	// Sound names are plain names, so that a name never leaves the sound folder. The longest name a
+	// caller may ask for; asset names may carry a "_NN" variant suffix on top.
 	constexpr int32 MaxRequestedNameLength = 64;
 	constexpr int32 MaxAssetNameLength = MaxRequestedNameLength + 3;
 	constexpr double VoiceLineSpacing = 0.9;
-
-	// Letters, digits and '_' only, so that a name never leaves the audio folder.
-	bool IsSoundName(const FString& Name, int32 MaxLength)
-	{
-		if (Name.IsEmpty() || Name.Len() > MaxLength)
-		{
-			return false;
-		}
-		for (int32 Index = 0; Index < Name.Len(); ++Index)
-		{
-			const TCHAR C = Name[Index];
-			const bool bLetter = (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
-			const bool bDigit = C >= '0' && C <= '9';
-			if (!bLetter && !bDigit && C != '_')
-			{
-				return false;
-			}
-		}
-		return true;
-	}
 
 	// Calm sounds that still play in 2D while the walkthrough is on.
 	bool PassesWalkthrough(const FString& Name)
@@ -177,7 +159,7 @@ USoundBase* UQIRNAudio::LoadSound(FName Name)
 		return *Found;
 	}
 	const FString Short = Name.ToString();
-	if (!IsSoundName(Short, MaxAssetNameLength))
+	if (!FPlainName::IsValid(Short, MaxAssetNameLength))
 	{
 		return nullptr;
 	}
@@ -192,7 +174,7 @@ FName UQIRNAudio::ResolveSound(const FString& Requested)
 	const TArray<FName>* List = Resolved.Find(Requested);
 	if (!List)
 	{
-		if (!IsSoundName(Requested, MaxRequestedNameLength))
+		if (!FPlainName::IsValid(Requested, MaxRequestedNameLength))
 		{
 			return NAME_None;
 		}

@@ -2,6 +2,7 @@
 
 #include "CredentialFile.h"
 #include "HAL/PlatformMisc.h"
+#include "Misc/PlainName.h"
 #include "SecretService.h"
 
 #include <string>
@@ -19,20 +20,7 @@ namespace
 	// A key becomes a file name, so only plain names are allowed.
 	bool IsValidKey(const FString& Key)
 	{
-		if (Key.IsEmpty() || Key.Len() > MaxKeyLength || Key[0] == u'.')
-		{
-			return false;
-		}
-		for (int32 Index = 0; Index < Key.Len(); ++Index)
-		{
-			const TCHAR C = Key[Index];
-			const bool bPlain = (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') || C == u'.' || C == u'-' || C == u'_';
-			if (!bPlain)
-			{
-				return false;
-			}
-		}
-		return true;
+		return FPlainName::IsValid(Key, MaxKeyLength, TEXT(".-")) && Key[0] != u'.';
 	}
 
 	std::string ToUtf8(const FString& Text)

@@ -4,6 +4,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Misc/PlainName.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Sound/SoundWave.h"
@@ -11,21 +12,11 @@
 
 namespace
 {
+	constexpr int32 MaxSoundNameLength = 128;
+
 	bool IsPlainName(const FString& Name)
 	{
-		if (Name.IsEmpty() || Name.Len() > 128)
-		{
-			return false;
-		}
-		for (int32 Index = 0; Index < Name.Len(); ++Index)
-		{
-			const TCHAR C = Name[Index];
-			if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || (C >= '0' && C <= '9') || C == '_'))
-			{
-				return false;
-			}
-		}
-		return true;
+		return FPlainName::IsValid(Name, MaxSoundNameLength);
 	}
 
 	// Folder names as plain names separated by '/'.

@@ -8,12 +8,16 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "Misc/PlainName.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "UObject/UnrealType.h"
 
 namespace
 {
+// Longest map name; a map's file is its name with ".json".
+constexpr int32 MaxMapNameLength = 128;
+
 const TCHAR* ChannelNames[] = {TEXT("WorldStatic"), TEXT("WorldDynamic"), TEXT("Pawn"), TEXT("Visibility"), TEXT("Camera"), TEXT("PhysicsBody"),
 	TEXT("Vehicle"), TEXT("Destructible"), TEXT("GameTraceChannel1"), TEXT("GameTraceChannel2"), TEXT("GameTraceChannel3"),
 	TEXT("GameTraceChannel4"), TEXT("GameTraceChannel5"), TEXT("GameTraceChannel6"), TEXT("GameTraceChannel7"), TEXT("GameTraceChannel8")};
@@ -514,15 +518,7 @@ FString FMapLoader::MapNameFromPath(const FString& Path)
 	{
 		return FString();
 	}
-	for (int32 Index = 0; Index < Name.Len(); ++Index)
-	{
-		const TCHAR C = Name[Index];
-		if (!((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '_' || C == '-'))
-		{
-			return FString();
-		}
-	}
-	return Name;
+	return FPlainName::IsValid(Name, MaxMapNameLength, TEXT("-")) ? Name : FString();
 }
 
 FString FMapLoader::MapFilePath(const FString& MapName) { return FPaths::Combine(FPaths::ProjectContentDir(), TEXT("Maps"), MapName + TEXT(".json")); }

@@ -58,7 +58,7 @@ class FMapLoader
 {
 public:
 	// "/Game/Maps/L_QIRN_FPS", "L_QIRN_FPS.umap" or "L_QIRN_FPS" give "L_QIRN_FPS"; a name with
-	// anything but letters, digits, '_' and '-' gives "".
+	// anything but letters, digits, '_' and '-', or longer than 128 characters, gives "".
 	static FString MapNameFromPath(const FString& Path);
 	// Content/Maps/<MapName>.json of the project.
 	static FString MapFilePath(const FString& MapName);
