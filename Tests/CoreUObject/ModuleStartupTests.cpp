@@ -11,41 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
-namespace
-{
-// The module's registration records, each named by its first type, in the required order.
-const TCHAR* const RecordOrder[] = {
-	TEXT("QIRNAudio"),		 TEXT("QIRNFxActor"),	  TEXT("QIRNGadget"),		TEXT("QIRNGameState"),	 TEXT("QIRNGraphics"),
-	TEXT("QIRNHudLibrary"),	 TEXT("QIRNHudWidget"),	  TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),		 TEXT("QIRNMatchHud"),
-	TEXT("QIRNMatchMode"),	 TEXT("QIRNMatch"),		  TEXT("QIRNMenuWidget"),	TEXT("QIRNNetLibrary"),	 TEXT("QIRNNetRelay"),
-	TEXT("QIRNOnline"),		 TEXT("QIRNOverlayWidget"), TEXT("QIRNPauseWidget"),	TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"),
-	TEXT("QIRNSoldier"),	 TEXT("QIRNTourWidget"),  TEXT("QIRNUiAction"),		TEXT("QIRNViewmodel"),	 TEXT("QIRNWebBridge")};
-
-// Every reflected type of the module, record by record, each record's types in declaration order.
-const TCHAR* const ModuleTypes[] = {
-	TEXT("QIRNAudio"),		   TEXT("QIRNFxActor"),	  TEXT("QIRNGadget"),	   TEXT("QIRNGameState"),	 TEXT("QIRNGraphics"),
-	TEXT("QIRNHudLibrary"),	   TEXT("QIRNHudWidget"),	  TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),		 TEXT("QIRNMatchHud"),
-	TEXT("QIRNMatchMode"),	   TEXT("QIRNMatchController"), TEXT("QIRNMatch"),	   TEXT("QIRNMenuWidget"),	 TEXT("QIRNNetLibrary"),
-	TEXT("QIRNNetRelay"),	   TEXT("QIRNOnline"),		  TEXT("QIRNFriend"),	   TEXT("QIRNInvite"),		 TEXT("QIRNOverlayWidget"),
-	TEXT("QIRNPauseWidget"),   TEXT("QIRNPlayerState"),	  TEXT("QIRNPuppetAnim"),   TEXT("QIRNPuppet"),		 TEXT("QIRNSoldier"),
-	TEXT("EQIRNMove"),		   TEXT("QIRNTourWidget"),	  TEXT("QIRNUiAction"),	   TEXT("QIRNUiBase"),		 TEXT("QIRNViewmodel"),
-	TEXT("QIRNWebBridge"),	   TEXT("QIRNWebUi")};
-
-int32 OrderIndex(const FString& Name)
-{
-	for (int32 Index = 0; Index < static_cast<int32>(std::size(RecordOrder)); ++Index)
-	{
-		if (Name == RecordOrder[Index])
-		{
-			return Index;
-		}
-	}
-	return INDEX_NONE;
-}
-}
+#include <set>
+#include <string>
 
 TEST(ModuleStartup, ProjectNameAndGameModule)
 {
@@ -65,22 +32,19 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	ASSERT_NE(Package, nullptr);
 	EXPECT_TRUE(Package->HasAnyPackageFlags(PKG_CompiledIn));
 
-	int32 Previous = INDEX_NONE;
-	for (const FString& Record : UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale")))
-	{
-		const int32 Index = OrderIndex(Record);
-		EXPECT_NE(Index, INDEX_NONE) << "the package holds only the module's listed types";
-		EXPECT_GT(Index, Previous) << "records are built in the module's order";
-		Previous = Index;
-	}
+	// The module's headers with reflected types today, each record named by its first type, in the
+	// module's registration order.
+	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
+	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNGraphics"), TEXT("QIRNOnline")}))
+		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
+	std::set<std::string> Types;
 	for (UObject* Object : Objects)
 	{
 		if (Object->IsA(UField::StaticClass()))
 		{
-			EXPECT_NE(std::find(std::begin(ModuleTypes), std::end(ModuleTypes), Object->GetName()), std::end(ModuleTypes))
-				<< TCHAR_TO_UTF8(*Object->GetName()) << " is not a reflected type of the module";
+			Types.insert(TCHAR_TO_UTF8(*Object->GetName()));
 		}
 		if (UClass* Class = Cast<UClass>(Object))
 		{
@@ -88,4 +52,5 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 			EXPECT_EQ(FindObject<UClass>(nullptr, *(FString(TEXT("/Script/QIRN_Dornvale.")) + Class->GetName())), Class);
 		}
 	}
+	EXPECT_EQ(Types, (std::set<std::string>{"QIRNAudio", "QIRNGraphics", "QIRNOnline"})) << "the package holds exactly the module's reflected types";
 }
