@@ -460,6 +460,25 @@ TEST(SecureWebSocketTest, CertificateIsCheckedAgainstTheHostName)
 	}
 }
 
+// An IPv6 address is checked against the certificate's IP entry, without brackets or port.
+TEST(SecureWebSocketTest, IPv6AddressIsCheckedWithoutBracketsAndPort)
+{
+	StandInSite Site;
+	ASSERT_NE(Site.Start(ESiteTls::Trusted, 0, true), 0);
+	ASSERT_EQ(Site.Url().rfind("https://[::1]:", 0), 0u);
+	FWebSocketsModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+	FWebSocketsModule::Get().SetCACertificatePem(FString());
+	FSocketLog Log;
+	Log.Watch(*Socket);
+	Socket->Connect();
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
+	EXPECT_EQ(Log.Connected, 1);
+	EXPECT_TRUE(Log.Errors.empty());
+	ASSERT_EQ(Site.Requests().size(), 1u);
+	EXPECT_EQ(Site.Requests()[0].Header("Host").value_or(""), "[::1]:" + std::to_string(Site.GetPort()));
+}
+
 // Outside tests wss trusts the system's bundle alone: a certificate placed in the folder
 // "../share" beside the working folder is not trusted.
 TEST(SecureWebSocketTest, CertificateBesideTheWorkingFolderIsNotTrusted)
