@@ -8,10 +8,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// A TCP listener on 127.0.0.1 that never accepts and never answers: connections complete in the
-// kernel's backlog and wait there. It serves as a server that never answers an upgrade, and as
-// a proxy that must see nothing.
+// A TCP listener on 127.0.0.1 that never answers: connections complete in the kernel's backlog
+// and wait there. It serves as a server that never answers an upgrade, as a proxy that must see
+// nothing, and as a proxy that shows what it was asked.
 class FSilentLoopbackListener
 {
 public:
@@ -29,6 +30,10 @@ public:
 	}
 	~FSilentLoopbackListener()
 	{
+		if (Reading >= 0)
+		{
+			close(Reading);
+		}
 		if (Fd >= 0)
 		{
 			close(Fd);
@@ -52,7 +57,33 @@ public:
 		return Count;
 	}
 
+	// Without waiting: takes the first connection from the backlog and reads what it has sent so
+	// far; true once a whole request head (up to "\r\n\r\n") has arrived, then in Head. The
+	// connection stays open and unanswered.
+	bool TryReadRequestHead(std::string& Head)
+	{
+		if (Reading < 0)
+		{
+			Reading = accept(Fd, nullptr, nullptr);
+		}
+		char Buffer[1024];
+		for (ssize_t Got = Reading >= 0 ? recv(Reading, Buffer, sizeof(Buffer), MSG_DONTWAIT) : -1; Got > 0;
+			Got = recv(Reading, Buffer, sizeof(Buffer), MSG_DONTWAIT))
+		{
+			Received.append(Buffer, static_cast<size_t>(Got));
+		}
+		const size_t End = Received.find("\r\n\r\n");
+		if (End == std::string::npos)
+		{
+			return false;
+		}
+		Head = Received.substr(0, End + 4);
+		return true;
+	}
+
 private:
+	int Reading = -1;
+	std::string Received;
 	int Fd = -1;
 	uint16_t Port = 0;
 };

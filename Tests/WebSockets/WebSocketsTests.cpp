@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -385,6 +386,30 @@ TEST_F(WebSocketTest, LoopbackGoesDirectWhateverProxyTheEnvironmentNames)
 	ASSERT_EQ(Site.Requests().size(), 1u);
 	EXPECT_EQ(Site.Requests()[0].Header("Authorization").value_or(""), "Bearer tok-1");
 	EXPECT_EQ(Proxy.TakeConnections(), 0u);
+}
+
+// Another host goes through the proxy the environment names, which is asked for it by name: the
+// name is not looked up here.
+TEST_F(WebSocketTest, OtherHostsGoThroughTheEnvironmentsProxyByName)
+{
+	FSilentLoopbackListener Proxy;
+	ASSERT_NE(Proxy.GetPort(), 0);
+	const FScopedProxyEnvironment Environment(Proxy.GetPort());
+	std::atomic<int32> Lookups{0};
+	const FTestHostResolver Resolver([&Lookups](const FString&)
+	{
+		++Lookups;
+		return FString(TEXT("127.0.0.1"));
+	});
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(std::string("ws://room.example:8080") + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	std::string Head;
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Proxy.TryReadRequestHead(Head); }));
+	EXPECT_EQ(Head.substr(0, Head.find("\r\n")), "CONNECT room.example:8080 HTTP/1.1");
+	EXPECT_EQ(Lookups.load(), 0);
+	EXPECT_EQ(Log.Events(), 0);
+	EXPECT_TRUE(Site.Requests().empty());
 }
 
 // Connect returns while the host name is still being looked up; the connection then goes to the

@@ -6,6 +6,7 @@
 #include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -122,19 +123,53 @@ void FLwsWebSocket::Connect()
 	HostName = ToUtf8(Address.Host);
 	HostHeader = ToUtf8(Address.HostHeader());
 	Path = ToUtf8(Address.PathAndQuery);
-	if (FHostLookup::IsNumericAddress(HostName))
+	if (!ReadProxy())
 	{
-		ConnectTo(HostName);
+		QueueConnectionError(TEXT("Invalid proxy in http_proxy"));
+		return;
+	}
+	// Through a proxy only the proxy is looked up here; the proxy finds the host.
+	const std::string& LookupName = ProxyHost.empty() ? HostName : ProxyHost;
+	if (FHostLookup::IsNumericAddress(LookupName))
+	{
+		ConnectTo(LookupName);
 		return;
 	}
 	State = EState::Resolving;
-	Lookup = FHostLookup::Start(HostName);
+	Lookup = FHostLookup::Start(LookupName);
+}
+
+bool FLwsWebSocket::ReadProxy()
+{
+	ProxyHost.clear();
+	ProxyPort = 0;
+	// This machine is always reached directly.
+	const char* Variable = Address.IsLoopback() ? nullptr : std::getenv("http_proxy");
+	if (!Variable || !Variable[0])
+	{
+		return true;
+	}
+	const FString Text = FromUtf8(Variable, std::strlen(Variable));
+	FNetworkUrl Proxy;
+	if (!FNetworkUrl::Parse(Text.Contains(TEXT("://")) ? Text : TEXT("http://") + Text, Proxy) || Proxy.Scheme != TEXT("http") || Proxy.bIPv6Host)
+	{
+		return false;
+	}
+	ProxyHost = ToUtf8(Proxy.Host);
+	ProxyPort = Proxy.Port;
+	return true;
 }
 
 void FLwsWebSocket::ConnectTo(const std::string& NumericAddress)
 {
 	State = EState::Connecting;
-	if (!OpenContext())
+	// libwebsockets reads an IPv6 proxy address wrongly.
+	if (!ProxyHost.empty() && NumericAddress.find(':') != std::string::npos)
+	{
+		QueueConnectionError(TEXT("The proxy in http_proxy has only an IPv6 address"));
+		return;
+	}
+	if (!OpenContext(ProxyHost.empty() ? std::string() : NumericAddress))
 	{
 		QueueConnectionError(TEXT("Could not set up the websocket connection"));
 		return;
@@ -143,7 +178,8 @@ void FLwsWebSocket::ConnectTo(const std::string& NumericAddress)
 	lws_client_connect_info Info;
 	std::memset(&Info, 0, sizeof(Info));
 	Info.context = Context;
-	Info.address = NumericAddress.c_str();
+	// Through a proxy, the proxy is asked for the host by name.
+	Info.address = ProxyHost.empty() ? NumericAddress.c_str() : HostName.c_str();
 	Info.port = Address.Port;
 	Info.path = Path.c_str();
 	Info.host = HostHeader.c_str();
@@ -297,7 +333,7 @@ bool FLwsWebSocket::CertificateMatchesHost(X509_STORE_CTX* Store) const
 	return X509_check_host(Certificate, HostName.data(), HostName.size(), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS, nullptr) == 1;
 }
 
-bool FLwsWebSocket::OpenContext()
+bool FLwsWebSocket::OpenContext(const std::string& ProxyAddress)
 {
 	static const lws_protocols Protocols[] = {
 		{LocalProtocolName, &FLwsWebSocket::ServiceCallback, 0, 0, 0, nullptr, 0},
@@ -314,9 +350,10 @@ bool FLwsWebSocket::OpenContext()
 	Info.fd_limit_per_thread = 8;
 	Info.pt_serv_buf_size = 64 * 1024;
 	Info.connect_timeout_secs = LwsConnectTimeoutSeconds;
-	// Never through a proxy: a non-empty address here keeps libwebsockets from reading the
-	// http_proxy variable, and an empty one names none.
-	Info.http_proxy_address = "";
+	// The proxy read by ReadProxy, at its numeric address, or none: an empty address keeps
+	// libwebsockets from reading the http_proxy variable itself.
+	Info.http_proxy_address = ProxyAddress.c_str();
+	Info.http_proxy_port = ProxyAddress.empty() ? 0 : static_cast<unsigned int>(ProxyPort);
 	// Only these certificates are trusted; without them libwebsockets would read a folder
 	// relative to the working folder.
 	if (!CACertificatePem.empty())

@@ -17,8 +17,10 @@ class FHostLookup;
 // Tick services without blocking; what happened is queued while libwebsockets runs and
 // delivered after it returns, so events never arrive inside a call on the socket. A host name
 // is looked up on a worker thread; the connection goes to the address found, with the name in
-// the "Host" header and for the certificate check. wss trusts CACertificatePem when given, else
-// the system's certificate bundle SystemCAFile, and nothing else.
+// the "Host" header and for the certificate check. Hosts other than this machine go through the
+// proxy that http_proxy names, as libwebsockets would take it; the proxy is looked up the same
+// way and finds the host itself. wss trusts CACertificatePem when given, else the system's
+// certificate bundle SystemCAFile, and nothing else.
 class FLwsWebSocket : public IWebSocket
 {
 public:
@@ -79,7 +81,11 @@ private:
 	bool CertificateMatchesHost(X509_STORE_CTX* Store) const;
 	void ReceiveFragment(lws* Wsi, const void* In, size_t Len);
 	int WriteNext(lws* Wsi);
-	bool OpenContext();
+	// A context of its own, going through the proxy at the numeric ProxyAddress unless empty.
+	bool OpenContext(const std::string& ProxyAddress);
+	// Reads the proxy of http_proxy for an address that is not this machine's; false when the
+	// variable names none that can be used.
+	bool ReadProxy();
 	void DestroyContext();
 	void QueueConnectionError(const FString& Error);
 	void QueueClosed(int32 Code, const FString& Reason, bool bWasClean);
@@ -96,6 +102,9 @@ private:
 	std::string HostHeader;
 	std::string Path;
 	std::shared_ptr<FHostLookup> Lookup;
+	// The proxy of http_proxy, empty when the connection goes direct.
+	std::string ProxyHost;
+	int32 ProxyPort = 0;
 	// Engine-clock seconds when Connect or the close began.
 	double ConnectStartSeconds = 0.0;
 	double CloseStartSeconds = 0.0;

@@ -11,7 +11,8 @@ public:
 
 	// Opens the connection without waiting: a host name is looked up on a worker thread. Ends in
 	// OnConnected or, when it never opens (refused, dropped, not upgraded, or not open 15 s after
-	// Connect on the engine clock), in OnConnectionError alone. Never goes through a proxy.
+	// Connect on the engine clock), in OnConnectionError alone. Other hosts go through the proxy
+	// that http_proxy names; this machine is always reached directly.
 	virtual void Connect() = 0;
 	// Sends a close frame with Code and Reason; OnClosed follows, clean when the peer answers with
 	// its close frame, unclean when it does not within 5 s on the engine clock. A socket still
