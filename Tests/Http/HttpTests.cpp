@@ -4,6 +4,8 @@
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/TestClock.h"
 #include "Modules/ModuleManager.h"
+#include "ScopedProxyEnvironment.h"
+#include "SilentLoopbackListener.h"
 #include "StandInSite.h"
 #include "StdStringConversion.h"
 #include "UnusedLoopbackPort.h"
@@ -392,6 +394,83 @@ TEST_F(HttpTest, RequestsThatCannotBeMadeAreRefused)
 	EXPECT_TRUE(Request->ProcessRequest());
 	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 	EXPECT_TRUE(Result.bConnectedSuccessfully);
+}
+
+// Dot segments are the server's to read: the path reaches it exactly as the caller wrote it.
+TEST_F(HttpTest, PathGoesOutAsGiven)
+{
+	const std::string Paths[] = {
+		"/api/join/../host/stop",
+		"/api/./me?next=../x",
+		"/api/a/b/..",
+	};
+	Site.Script("GET", "/api/*", SiteReply::Json(200, "{}"));
+	size_t Index = 0;
+	for (const std::string& Path : Paths)
+	{
+		FCompletion Result;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Site.Url() + Path), TEXT("GET"), Result);
+		ASSERT_TRUE(Request->ProcessRequest()) << Path;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; })) << Path;
+		EXPECT_TRUE(Result.bConnectedSuccessfully) << Path;
+		ASSERT_EQ(Site.Requests().size(), Index + 1) << Path;
+		EXPECT_EQ(Site.Requests()[Index++].Target, Path);
+	}
+}
+
+// A proxy named by the environment never sees a request to this machine, under any of its names.
+TEST_F(HttpTest, LoopbackGoesDirectWhateverProxyTheEnvironmentNames)
+{
+	FSilentLoopbackListener Proxy;
+	ASSERT_NE(Proxy.GetPort(), 0);
+	const FScopedProxyEnvironment Environment(Proxy.GetPort());
+	Site.Script("POST", "/api/auth/login", SiteReply::Json(200, R"({"token":"t"})"));
+	const std::string Port = std::to_string(Site.GetPort());
+	const std::string Addresses[] = {
+		"http://127.0.0.1:" + Port + "/api/auth/login",
+		"http://localhost:" + Port + "/api/auth/login",
+		"HTTP://LOCALHOST:" + Port + "/api/auth/login",
+	};
+	size_t Index = 0;
+	for (const std::string& Address : Addresses)
+	{
+		FCompletion Result;
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Address), TEXT("POST"), Result);
+		Request->SetContentAsString(TEXT("{\"password\":\"s3cret\"}"));
+		Request->SetTimeout(5.0f);
+		ASSERT_TRUE(Request->ProcessRequest()) << Address;
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; })) << Address;
+		EXPECT_TRUE(Result.bConnectedSuccessfully) << Address;
+		ASSERT_EQ(Site.Requests().size(), ++Index) << Address;
+		EXPECT_EQ(Site.Requests().back().Body, "{\"password\":\"s3cret\"}");
+	}
+	EXPECT_EQ(Proxy.TakeConnections(), 0u);
+}
+
+TEST(HttpProxyTest, OnlyOtherHostsMayGoThroughTheEnvironmentsProxy)
+{
+	struct FCase
+	{
+		const TCHAR* Url;
+		bool bWithProxy;   // the environment names a proxy
+		bool bMayUseProxy;
+	};
+	const FCase Cases[] = {
+		{TEXT("http://127.0.0.1:8080/api/me"), true, false},
+		{TEXT("http://localhost/api/me"), true, false},
+		{TEXT("https://[::1]:8443/api/me"), true, false},
+		{TEXT("http://site.example/api/me"), true, true},
+		{TEXT("https://site.example/api/me"), true, true},
+		{TEXT("http://127.0.0.2/api/me"), true, true},
+		{TEXT("http://127.0.0.1@site.example/"), true, true},
+		{TEXT("http://site.example/api/me"), false, false},
+		{TEXT("https://site.example/api/me"), false, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FScopedProxyEnvironment Environment(Case.bWithProxy ? 3128 : 0);
+		EXPECT_EQ(FHttpModule::Get().MayUseProxy(Case.Url), Case.bMayUseProxy) << ToStd(Case.Url) << " " << Case.bWithProxy;
+	}
 }
 
 TEST(HttpsTest, CertificateIsChecked)

@@ -415,6 +415,10 @@ void SiteConnection::HandleFrame(const WebSocketFrames::FFrame& Frame, FClock::t
 			return;
 		}
 		EndSocket(Code, std::move(Reason), true);
+		if (!Settings.bAnswerCloseFrames)
+		{
+			return;
+		}
 		Stream.Send(Code == CloseNoStatus ? Encode(Close, std::string_view()) : EncodeClose(Code, std::string_view()));
 		Linger(Now);
 		return;

@@ -28,6 +28,9 @@ public:
 		// Time given to the peer to finish a closing handshake.
 		std::chrono::milliseconds CloseTimeout{2000};
 		size_t MaxMessageBytes = 1024 * 1024;
+		// Answer a client's close frame with the site's own; false: record it and keep the
+		// connection open, as a peer that never finishes the closing handshake.
+		bool bAnswerCloseFrames = true;
 	};
 
 	// What the connection reports to the site.

@@ -46,7 +46,7 @@ void StandInSite::SetConnectionSettings(const SiteConnection::FSettings& InSetti
 	Settings = InSettings;
 }
 
-uint16_t StandInSite::Start(ESiteTls TlsMode, uint16_t WantedPort)
+uint16_t StandInSite::Start(ESiteTls TlsMode, uint16_t WantedPort, bool bIPv6)
 {
 	if (Loop.joinable())
 	{
@@ -63,17 +63,31 @@ uint16_t StandInSite::Start(ESiteTls TlsMode, uint16_t WantedPort)
 	}
 	bTls = TlsMode != ESiteTls::Off;
 
-	Listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+	Listener = socket(bIPv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 	WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 	const int Yes = 1;
-	sockaddr_in Address{};
-	Address.sin_family = AF_INET;
-	Address.sin_port = htons(WantedPort);
-	Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-	socklen_t Length = sizeof(Address);
+	sockaddr_storage Address{};
+	socklen_t Length = 0;
+	if (bIPv6)
+	{
+		sockaddr_in6& Address6 = reinterpret_cast<sockaddr_in6&>(Address);
+		Address6.sin6_family = AF_INET6;
+		Address6.sin6_port = htons(WantedPort);
+		Address6.sin6_addr = in6addr_loopback;
+		Length = sizeof(sockaddr_in6);
+	}
+	else
+	{
+		sockaddr_in& Address4 = reinterpret_cast<sockaddr_in&>(Address);
+		Address4.sin_family = AF_INET;
+		Address4.sin_port = htons(WantedPort);
+		Address4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		Length = sizeof(sockaddr_in);
+	}
+	const socklen_t BoundLength = Length;
 	if (Listener < 0 || WakeFd < 0
 		|| setsockopt(Listener, SOL_SOCKET, SO_REUSEADDR, &Yes, sizeof(Yes)) != 0
-		|| bind(Listener, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)) != 0
+		|| bind(Listener, reinterpret_cast<const sockaddr*>(&Address), BoundLength) != 0
 		|| listen(Listener, 64) != 0
 		|| getsockname(Listener, reinterpret_cast<sockaddr*>(&Address), &Length) != 0)
 	{
@@ -88,7 +102,8 @@ uint16_t StandInSite::Start(ESiteTls TlsMode, uint16_t WantedPort)
 		Listener = WakeFd = -1;
 		return 0;
 	}
-	Port = ntohs(Address.sin_port);
+	Port = ntohs(bIPv6 ? reinterpret_cast<const sockaddr_in6&>(Address).sin6_port : reinterpret_cast<const sockaddr_in&>(Address).sin_port);
+	bListensOnIPv6 = bIPv6;
 	{
 		const std::lock_guard Lock(ScriptMutex);
 		LoopSettings = Settings;
@@ -117,7 +132,7 @@ void StandInSite::Stop()
 
 std::string StandInSite::Url() const
 {
-	return std::string(bTls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port);
+	return std::string(bTls ? "https" : "http") + (bListensOnIPv6 ? "://[::1]:" : "://127.0.0.1:") + std::to_string(Port);
 }
 
 void StandInSite::AddAccount(const std::string& Name, const std::string& Password)

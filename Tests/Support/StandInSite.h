@@ -72,14 +72,16 @@ public:
 	StandInSite(const StandInSite&) = delete;
 	StandInSite& operator=(const StandInSite&) = delete;
 
-	// Listens on 127.0.0.1 (Port 0: an ephemeral one) and starts the thread. Returns the port,
-	// 0 when the socket or the TLS set-up fails. A running site answers its current port.
-	uint16_t Start(ESiteTls Tls = ESiteTls::Off, uint16_t Port = 0);
+	// Listens on 127.0.0.1, or ::1 with bIPv6 (Port 0: an ephemeral one), and starts the thread.
+	// Returns the port, 0 when the socket or the TLS set-up fails. A running site answers its
+	// current port.
+	uint16_t Start(ESiteTls Tls = ESiteTls::Off, uint16_t Port = 0, bool bIPv6 = false);
 	// Closes every connection and the listener, then joins the thread. Records stay readable.
 	void Stop();
 
 	uint16_t GetPort() const { return Port; }
-	// "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>"; the websocket base follows from it.
+	// "http://127.0.0.1:<port>" or "https://127.0.0.1:<port>" ("[::1]" on IPv6); the websocket
+	// base follows from it.
 	std::string Url() const;
 	// PEM of the certificate that clients under test trust (served with ESiteTls::Trusted).
 	static const std::string& TrustedCertificatePem();
@@ -150,6 +152,7 @@ private:
 	int WakeFd = -1;
 	uint16_t Port = 0;
 	bool bTls = false;
+	bool bListensOnIPv6 = false;
 	std::thread Loop;
 	std::atomic<bool> bStopping{false};
 	SiteConnection::FSettings Settings;      // as set by the test

@@ -76,7 +76,7 @@ TestCertificate TestCertificate::Make()
 		&& AddExtension(Cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign")
 		&& AddExtension(Cert.get(), NID_ext_key_usage, "serverAuth")
 		&& AddExtension(Cert.get(), NID_subject_key_identifier, "hash")
-		&& AddExtension(Cert.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")
+		&& AddExtension(Cert.get(), NID_subject_alt_name, "IP:127.0.0.1,IP:::1,DNS:localhost")
 		&& X509_sign(Cert.get(), Key.get(), EVP_sha256()) > 0;
 	if (!bBuilt)
 	{

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A self-signed certificate for 127.0.0.1 and localhost, made at run time: an EC P-256 key,
+// A self-signed certificate for 127.0.0.1, ::1 and localhost, made at run time: an EC P-256 key,
 // valid from an hour ago for seven days, usable as its own trust anchor.
 struct TestCertificate
 {

@@ -1,15 +1,29 @@
 #include "CoreTickerPump.h"
 #include "IWebSocket.h"
+#include "Misc/TestClock.h"
 #include "Modules/ModuleManager.h"
+#include "ScopedProxyEnvironment.h"
+#include "ScopedTempDir.h"
+#include "SilentLoopbackListener.h"
 #include "StandInSite.h"
 #include "StdStringConversion.h"
+#include "TestHostResolver.h"
 #include "UnusedLoopbackPort.h"
 #include "WebSocketsModule.h"
 
 #include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -189,10 +203,16 @@ TEST_F(WebSocketTest, OversizedMessageClosesWithMessageTooBig)
 TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 {
 	Site.Script("GET", "/api/room/DENIED/ws", SiteReply::Json(401, R"({"error":"no"})"));
+	Site.Script("GET", "/api/room/DROP/ws", SiteReply::Dropped());
+	Site.Script("GET", "/api/room/JUNK/ws", SiteReply::GarbageBytes("\x01\x02 not http\r\n\r\n"));
 	const std::string Port = std::to_string(Site.GetPort());
 	const std::string Addresses[] = {
 		"ws://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + RoomPath,
 		"ws://127.0.0.1:" + Port + "/api/room/DENIED/ws",
+		"ws://127.0.0.1:" + Port + "/api/room/DROP/ws",
+		"ws://127.0.0.1:" + Port + "/api/room/JUNK/ws",
+		"ws://[::1:" + Port + RoomPath,
+		"ws://127.0.0.1:" + Port + RoomPath + "#fragment",
 		"http://127.0.0.1:" + Port + RoomPath,
 		"ws://127.0.0.1:" + Port + "/api/room/a b/ws",
 		"ws://user@127.0.0.1:" + Port + RoomPath,
@@ -301,4 +321,221 @@ TEST(SecureWebSocketTest, CertificateIsChecked)
 			EXPECT_EQ(Log.Messages[0], "back");
 		}
 	}
+}
+
+// A server that takes the connection but never answers the upgrade: one connection error when
+// the handshake time limit (15 s on the engine clock) passes, and nothing before.
+TEST_F(WebSocketTest, UpgradeNeverAnsweredEndsInAConnectionErrorAtTheTimeLimit)
+{
+	FTestClock Clock(1000.0);
+	FSilentLoopbackListener Silent;
+	ASSERT_NE(Silent.GetPort(), 0);
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://127.0.0.1:" + std::to_string(Silent.GetPort()) + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	PumpCoreTickerFor(0.3);
+	Clock.Advance(14.9);
+	PumpCoreTickerFor(0.1);
+	EXPECT_EQ(Log.Events(), 0);
+	Clock.Advance(0.2);
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }, 2.0));
+	PumpCoreTickerFor(0.1);
+	EXPECT_EQ(Log.Errors.size(), 1u);
+	EXPECT_EQ(Log.Connected, 0);
+	EXPECT_TRUE(Log.Closes.empty());
+	EXPECT_FALSE(Socket->IsConnected());
+}
+
+// A close is clean only when the peer answers with its close frame; a peer that never does ends
+// the socket unclean when the closing time limit (5 s on the engine clock) passes.
+TEST_F(WebSocketTest, CloseIsCleanOnlyWhenThePeerAnswers)
+{
+	FTestClock Clock(1000.0);
+	Site.Stop();
+	SiteConnection::FSettings Settings;
+	Settings.bAnswerCloseFrames = false;
+	Site.SetConnectionSettings(Settings);
+	ASSERT_NE(Site.Start(), 0);
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	Socket->Close(4000, TEXT("left"));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketEnds().size() == 1; }));
+	EXPECT_EQ(Site.SocketEnds()[0].Code, 4000);
+	PumpCoreTickerFor(0.3);
+	Clock.Advance(4.9);
+	PumpCoreTickerFor(0.1);
+	EXPECT_TRUE(Log.Closes.empty());
+	Clock.Advance(0.2);
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Closes.empty(); }, 2.0));
+	EXPECT_EQ(Log.Closes[0].Code, 4000);
+	EXPECT_EQ(Log.Closes[0].Reason, "left");
+	EXPECT_FALSE(Log.Closes[0].bWasClean);
+	PumpCoreTickerFor(0.1);
+	EXPECT_EQ(Log.Closes.size(), 1u);
+	EXPECT_TRUE(Log.Errors.empty());
+}
+
+// A proxy named by the environment never sees a websocket to this machine.
+TEST_F(WebSocketTest, LoopbackGoesDirectWhateverProxyTheEnvironmentNames)
+{
+	FSilentLoopbackListener Proxy;
+	ASSERT_NE(Proxy.GetPort(), 0);
+	const FScopedProxyEnvironment Environment(Proxy.GetPort());
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	ASSERT_EQ(Site.Requests().size(), 1u);
+	EXPECT_EQ(Site.Requests()[0].Header("Authorization").value_or(""), "Bearer tok-1");
+	EXPECT_EQ(Proxy.TakeConnections(), 0u);
+}
+
+// Another host goes through the proxy the environment names, which is asked for it by name: the
+// name is not looked up here.
+TEST_F(WebSocketTest, OtherHostsGoThroughTheEnvironmentsProxyByName)
+{
+	FSilentLoopbackListener Proxy;
+	ASSERT_NE(Proxy.GetPort(), 0);
+	const FScopedProxyEnvironment Environment(Proxy.GetPort());
+	std::atomic<int32> Lookups{0};
+	const FTestHostResolver Resolver([&Lookups](const FString&)
+	{
+		++Lookups;
+		return FString(TEXT("127.0.0.1"));
+	});
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(std::string("ws://room.example:8080") + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	std::string Head;
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Proxy.TryReadRequestHead(Head); }));
+	EXPECT_EQ(Head.substr(0, Head.find("\r\n")), "CONNECT room.example:8080 HTTP/1.1");
+	EXPECT_EQ(Lookups.load(), 0);
+	EXPECT_EQ(Log.Events(), 0);
+	EXPECT_TRUE(Site.Requests().empty());
+}
+
+// Connect returns while the host name is still being looked up; the connection then goes to the
+// address found, with the name in the Host header.
+TEST_F(WebSocketTest, ConnectDoesNotWaitForTheHostLookup)
+{
+	std::promise<void> Release;
+	std::shared_future<void> Released = Release.get_future().share();
+	std::promise<std::string> Asked;
+	std::future<std::string> AskedFor = Asked.get_future();
+	const FTestHostResolver Resolver([Released, &Asked](const FString& HostName)
+	{
+		Asked.set_value(ToStd(HostName));
+		// Bounded, so that a Connect that waited for the look-up fails instead of hanging.
+		return Released.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? FString(TEXT("127.0.0.1")) : FString();
+	});
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://slow-host.test:" + std::to_string(Site.GetPort()) + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	ASSERT_EQ(AskedFor.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+	EXPECT_EQ(AskedFor.get(), "slow-host.test");
+	PumpCoreTickerFor(0.2);
+	EXPECT_EQ(Log.Events(), 0);
+	EXPECT_TRUE(Site.Requests().empty());
+
+	Release.set_value();
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
+	EXPECT_EQ(Log.Connected, 1);
+	ASSERT_EQ(Site.Requests().size(), 1u);
+	EXPECT_EQ(Site.Requests()[0].Header("Host").value_or(""), "slow-host.test:" + std::to_string(Site.GetPort()));
+	EXPECT_EQ(Site.Requests()[0].Target, RoomPath);
+}
+
+TEST_F(WebSocketTest, HostWithoutAddressGivesAConnectionError)
+{
+	const FTestHostResolver Resolver([](const FString&) { return FString(); });
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://nowhere.test:" + std::to_string(Site.GetPort()) + RoomPath));
+	Log.Watch(*Socket);
+	Socket->Connect();
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
+	EXPECT_EQ(Log.Errors.size(), 1u);
+	EXPECT_EQ(Log.Connected, 0);
+	EXPECT_TRUE(Site.Requests().empty());
+}
+
+// The certificate is checked against the host of the address, not the address it resolved to.
+TEST(SecureWebSocketTest, CertificateIsCheckedAgainstTheHostName)
+{
+	struct FCase
+	{
+		const char* Host;
+		bool bExpectConnected;
+	};
+	const FCase Cases[] = {
+		{"localhost", true},
+		{"127.0.0.1", true},
+		{"other.test", false},
+	};
+	StandInSite Site;
+	ASSERT_NE(Site.Start(ESiteTls::Trusted), 0);
+	const FTestHostResolver Resolver([](const FString&) { return FString(TEXT("127.0.0.1")); });
+	for (const FCase& Case : Cases)
+	{
+		FWebSocketsModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss://" + std::string(Case.Host) + ":" + std::to_string(Site.GetPort()) + RoomPath));
+		FWebSocketsModule::Get().SetCACertificatePem(FString());
+		FSocketLog Log;
+		Log.Watch(*Socket);
+		Socket->Connect();
+		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; })) << Case.Host;
+		EXPECT_EQ(Log.Connected, Case.bExpectConnected ? 1 : 0) << Case.Host;
+		EXPECT_EQ(Log.Errors.size(), Case.bExpectConnected ? 0u : 1u) << Case.Host;
+	}
+}
+
+// An IPv6 address is checked against the certificate's IP entry, without brackets or port.
+TEST(SecureWebSocketTest, IPv6AddressIsCheckedWithoutBracketsAndPort)
+{
+	StandInSite Site;
+	ASSERT_NE(Site.Start(ESiteTls::Trusted, 0, true), 0);
+	ASSERT_EQ(Site.Url().rfind("https://[::1]:", 0), 0u);
+	FWebSocketsModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+	FWebSocketsModule::Get().SetCACertificatePem(FString());
+	FSocketLog Log;
+	Log.Watch(*Socket);
+	Socket->Connect();
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
+	EXPECT_EQ(Log.Connected, 1);
+	EXPECT_TRUE(Log.Errors.empty());
+	ASSERT_EQ(Site.Requests().size(), 1u);
+	EXPECT_EQ(Site.Requests()[0].Header("Host").value_or(""), "[::1]:" + std::to_string(Site.GetPort()));
+}
+
+// Outside tests wss trusts the system's bundle alone: a certificate placed in the folder
+// "../share" beside the working folder is not trusted.
+TEST(SecureWebSocketTest, CertificateBesideTheWorkingFolderIsNotTrusted)
+{
+	FScopedTempDir Temp;
+	const std::filesystem::path Root(ToStd(Temp.Get()));
+	std::filesystem::create_directories(Root / "work");
+	std::filesystem::create_directories(Root / "share");
+	const std::string Pem = StandInSite::TrustedCertificatePem();
+	BIO* Bio = BIO_new_mem_buf(Pem.data(), static_cast<int>(Pem.size()));
+	X509* Certificate = PEM_read_bio_X509(Bio, nullptr, nullptr, nullptr);
+	BIO_free(Bio);
+	ASSERT_NE(Certificate, nullptr);
+	char HashName[32];
+	std::snprintf(HashName, sizeof(HashName), "%08lx.0", X509_subject_name_hash(Certificate));
+	X509_free(Certificate);
+	for (const std::string& Name : {std::string(HashName), std::string("cert.pem"), std::string("ca.pem")})
+	{
+		std::ofstream(Root / "share" / Name) << Pem;
+	}
+
+	const std::filesystem::path Previous = std::filesystem::current_path();
+	std::filesystem::current_path(Root / "work");
+	StandInSite Site;
+	ASSERT_NE(Site.Start(ESiteTls::Trusted), 0);
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+	FSocketLog Log;
+	Log.Watch(*Socket);
+	Socket->Connect();
+	const bool bEnded = PumpCoreTickerUntil([&]() { return Log.Events() > 0; });
+	std::filesystem::current_path(Previous);
+	ASSERT_TRUE(bEnded);
+	EXPECT_EQ(Log.Connected, 0);
+	EXPECT_EQ(Log.Errors.size(), 1u);
 }

@@ -3,6 +3,7 @@
 #include "HttpModule.h"
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
+#include "Misc/NetworkUrl.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -11,6 +12,8 @@
 namespace
 {
 	constexpr float RequestTimeoutSeconds = 15.0f;
+	// A reply larger than this is not read as JSON: the service never sends one.
+	constexpr int32 MaxReplyBytes = 4 * 1024 * 1024;
 }
 
 void UQIRNOnline::Request(const FString& Verb, const FString& Path, const TSharedPtr<FJsonObject>& Body,
@@ -57,7 +60,7 @@ void UQIRNOnline::OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSu
 {
 	const int32 HttpCode = bConnectedSuccessfully && Response.IsValid() ? Response->GetResponseCode() : 0;
 	TSharedPtr<FJsonObject> Json;
-	if (Response.IsValid())
+	if (Response.IsValid() && Response->GetContent().Num() <= MaxReplyBytes)
 	{
 		FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Response->GetContentAsString()), Json);
 	}
@@ -91,52 +94,12 @@ FString UQIRNOnline::ErrorText(int32 HttpCode, const TSharedPtr<FJsonObject>& Js
 
 bool UQIRNOnline::KeepsSecretsPrivate(const FString& Url)
 {
-	const int32 SchemeEnd = Url.Find(TEXT("://"), ESearchCase::CaseSensitive);
-	if (SchemeEnd == INDEX_NONE)
+	// Read by the parser the HTTP layer uses, so both see the same host. Plain http counts as
+	// this machine only when the request cannot go through a proxy.
+	FNetworkUrl Address;
+	if (!FNetworkUrl::Parse(Url, Address) || (Address.Scheme != TEXT("http") && Address.Scheme != TEXT("https")))
 	{
 		return false;
 	}
-	const FString Scheme = Url.Left(SchemeEnd);
-	if (Scheme.Equals(TEXT("https"), ESearchCase::IgnoreCase))
-	{
-		return true;
-	}
-	if (!Scheme.Equals(TEXT("http"), ESearchCase::IgnoreCase))
-	{
-		return false;
-	}
-
-	// The host of the authority, which ends at the path, query or fragment. User information
-	// ("name@host") or a backslash could make another parser see another host: not loopback.
-	FString Authority = Url.Mid(SchemeEnd + 3);
-	for (int32 Index = 0; Index < Authority.Len(); ++Index)
-	{
-		const TCHAR Char = Authority[Index];
-		if (Char == TEXT('/') || Char == TEXT('?') || Char == TEXT('#'))
-		{
-			Authority.LeftInline(Index);
-			break;
-		}
-		if (Char == TEXT('@') || Char == TEXT('\\'))
-		{
-			return false;
-		}
-	}
-	FString Host = Authority;
-	if (Authority.StartsWith(TEXT("[")))
-	{
-		const int32 Close = Authority.Find(TEXT("]"), ESearchCase::CaseSensitive);
-		Host = Close == INDEX_NONE ? FString() : Authority.Left(Close + 1);
-	}
-	else
-	{
-		int32 Colon = INDEX_NONE;
-		if (Authority.FindChar(TEXT(':'), Colon))
-		{
-			Host = Authority.Left(Colon);
-		}
-	}
-	return Host.Equals(TEXT("127.0.0.1"), ESearchCase::IgnoreCase)
-		|| Host.Equals(TEXT("localhost"), ESearchCase::IgnoreCase)
-		|| Host.Equals(TEXT("[::1]"), ESearchCase::IgnoreCase);
+	return Address.IsSecure() || (Address.IsLoopback() && !FHttpModule::Get().MayUseProxy(Url));
 }

@@ -3,6 +3,7 @@
 #include "HAL/PlatformTime.h"
 #include "HttpManager.h"
 #include "HttpModule.h"
+#include "Misc/NetworkUrl.h"
 
 namespace
 {
@@ -182,7 +183,7 @@ bool FCurlHttpRequest::ProcessRequest()
 	TimeLimit = Timeout > 0.0f ? Timeout : Module.GetHttpTimeout();
 	ReceivedHeaders.Reset();
 	ReceivedContent.Reset();
-	const bool bPrepared = PrepareTransfer(Module.GetCACertificatePem());
+	const bool bPrepared = PrepareTransfer(Module.GetCACertificatePem(), Module.MayUseProxy(URL));
 	if (!bPrepared)
 	{
 		ReleaseTransfer();
@@ -217,7 +218,7 @@ bool FCurlHttpRequest::AddWireHeader(const char* Line)
 	return true;
 }
 
-bool FCurlHttpRequest::PrepareTransfer(const std::string& Certificates)
+bool FCurlHttpRequest::PrepareTransfer(const std::string& Certificates, bool bMayUseProxy)
 {
 	if (!IsToken(Verb))
 	{
@@ -231,20 +232,22 @@ bool FCurlHttpRequest::PrepareTransfer(const std::string& Certificates)
 		}
 	}
 
-	// The address is parsed once, checked, and handed to libcurl in its parsed form.
-	UrlHandle = curl_url();
-	if (!UrlHandle || curl_url_set(UrlHandle, CURLUPART_URL, TCHAR_TO_UTF8(*URL), 0) != CURLUE_OK)
+	// The address is read by the layer's one parser and handed to libcurl in parts, so libcurl
+	// never reads the address another way.
+	FNetworkUrl Address;
+	if (!FNetworkUrl::Parse(URL, Address) || (Address.Scheme != TEXT("http") && Address.Scheme != TEXT("https")))
 	{
 		return false;
 	}
-	char* Scheme = nullptr;
-	char* Host = nullptr;
-	const bool bSchemeOk = curl_url_get(UrlHandle, CURLUPART_SCHEME, &Scheme, 0) == CURLUE_OK
-		&& (std::string(Scheme) == "http" || std::string(Scheme) == "https");
-	const bool bHostOk = curl_url_get(UrlHandle, CURLUPART_HOST, &Host, 0) == CURLUE_OK && Host[0] != '\0';
-	curl_free(Scheme);
-	curl_free(Host);
-	if (!bSchemeOk || !bHostOk)
+	UrlHandle = curl_url();
+	const FString Query = Address.Query();
+	const bool bAddressSet = UrlHandle
+		&& curl_url_set(UrlHandle, CURLUPART_SCHEME, TCHAR_TO_UTF8(*Address.Scheme), 0) == CURLUE_OK
+		&& curl_url_set(UrlHandle, CURLUPART_HOST, TCHAR_TO_UTF8(*Address.HostInUrl()), 0) == CURLUE_OK
+		&& curl_url_set(UrlHandle, CURLUPART_PORT, TCHAR_TO_UTF8(*FString::Printf(TEXT("%d"), Address.Port)), 0) == CURLUE_OK
+		&& curl_url_set(UrlHandle, CURLUPART_PATH, TCHAR_TO_UTF8(*Address.Path()), 0) == CURLUE_OK
+		&& (!Address.PathAndQuery.Contains(TEXT("?")) || curl_url_set(UrlHandle, CURLUPART_QUERY, TCHAR_TO_UTF8(*Query), 0) == CURLUE_OK);
+	if (!bAddressSet)
 	{
 		return false;
 	}
@@ -257,6 +260,13 @@ bool FCurlHttpRequest::PrepareTransfer(const std::string& Certificates)
 	CURL* Easy = EasyHandle;
 	curl_easy_setopt(Easy, CURLOPT_PRIVATE, this);
 	curl_easy_setopt(Easy, CURLOPT_CURLU, UrlHandle);
+	// The path goes out as given: "/a/../b" is not turned into "/b".
+	curl_easy_setopt(Easy, CURLOPT_PATH_AS_IS, 1L);
+	if (!bMayUseProxy)
+	{
+		// An empty proxy overrides the proxy variables of the environment.
+		curl_easy_setopt(Easy, CURLOPT_PROXY, "");
+	}
 	curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
 	curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 	curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, 0L);

@@ -50,9 +50,9 @@ private:
 		Failed,
 	};
 
-	// Builds the libcurl transfer from the request, trusting Certificates (PEM) when not empty;
-	// false when the request is not well formed.
-	bool PrepareTransfer(const std::string& Certificates);
+	// Builds the libcurl transfer from the request, trusting Certificates (PEM) when not empty
+	// and going direct unless bMayUseProxy; false when the request is not well formed.
+	bool PrepareTransfer(const std::string& Certificates, bool bMayUseProxy);
 	void ReleaseTransfer();
 	bool AddWireHeader(const char* Line);
 

@@ -2,14 +2,23 @@
 
 #include "CurlHttpRequest.h"
 #include "HttpManager.h"
+#include "Misc/NetworkUrl.h"
 #include "Modules/ModuleManager.h"
 
 #include <curl/curl.h>
+
+#include <cstdlib>
 
 namespace
 {
 	// Real time given to requests still running when the module shuts down.
 	constexpr double ShutdownFlushSeconds = 2.0;
+
+	bool IsSetInEnvironment(const char* Name)
+	{
+		const char* Value = std::getenv(Name);
+		return Value && Value[0] != '\0';
+	}
 }
 
 IMPLEMENT_MODULE(FHttpModule, HTTP)
@@ -46,6 +55,24 @@ void FHttpModule::ShutdownModule()
 TSharedRef<IHttpRequest, ESPMode::ThreadSafe> FHttpModule::CreateRequest()
 {
 	return MakeShared<FCurlHttpRequest, ESPMode::ThreadSafe>();
+}
+
+bool FHttpModule::MayUseProxy(const FString& URL) const
+{
+	FNetworkUrl Address;
+	if (!FNetworkUrl::Parse(URL, Address))
+	{
+		return true;
+	}
+	if (Address.IsLoopback())
+	{
+		return false;
+	}
+	// The variables libcurl reads; a host listed in no_proxy may still go direct.
+	const bool bSchemeProxy = Address.IsSecure()
+		? IsSetInEnvironment("https_proxy") || IsSetInEnvironment("HTTPS_PROXY")
+		: IsSetInEnvironment("http_proxy");
+	return bSchemeProxy || IsSetInEnvironment("all_proxy") || IsSetInEnvironment("ALL_PROXY");
 }
 
 void FHttpModule::SetCACertificatePem(const FString& Pem)

@@ -27,6 +27,10 @@ public:
 	// Limit in seconds for a request that sets none.
 	float GetHttpTimeout() const { return HttpTimeout; }
 
+	// False when a request to URL goes direct, never through a proxy: always for this machine
+	// (127.0.0.1, ::1, localhost), and for other hosts when the environment names no proxy.
+	bool MayUseProxy(const FString& URL) const;
+
 	// Test hook: https trusts only the certificates in Pem instead of the system's; an empty
 	// text restores the system's.
 	void SetCACertificatePem(const FString& Pem);

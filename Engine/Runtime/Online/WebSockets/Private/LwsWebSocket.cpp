@@ -1,8 +1,12 @@
 #include "LwsWebSocket.h"
 
-#include "WebSocketUrl.h"
+#include "HAL/PlatformTime.h"
+#include "HostLookup.h"
+
+#include <openssl/x509v3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -16,6 +20,16 @@ namespace
 	constexpr size_t MaxCloseReasonBytes = 123;
 
 	const char* const LocalProtocolName = "qirn-websocket";
+	// Engine-clock seconds from Connect to an open socket (look-up, TCP, TLS and upgrade), and
+	// from sending a close frame to the peer's close frame.
+	constexpr double HandshakeTimeoutSeconds = 15.0;
+	constexpr double CloseTimeoutSeconds = 5.0;
+	// lws_write's close opcode: libwebsockets 4 keeps it out of its public enum, since
+	// lws_close_reason is meant to send the close frame; that path does not tell the peer's
+	// answer from a dropped connection, so the frame goes out as a frame of its own.
+	const lws_write_protocol WriteClose = static_cast<lws_write_protocol>(4);
+	// libwebsockets' own connection limit stays out of the way of the handshake time-out.
+	constexpr unsigned int LwsConnectTimeoutSeconds = 60;
 
 	bool IsTokenChar(char C)
 	{
@@ -44,10 +58,11 @@ namespace
 	}
 }
 
-FLwsWebSocket::FLwsWebSocket(const FString& InUrl, const FString& InProtocol, const TMap<FString, FString>& InUpgradeHeaders, const std::string& InCACertificatePem)
+FLwsWebSocket::FLwsWebSocket(const FString& InUrl, const FString& InProtocol, const TMap<FString, FString>& InUpgradeHeaders, const std::string& InCACertificatePem, const std::string& InSystemCAFile)
 	: Url(InUrl)
 	, Protocol(ToUtf8(InProtocol))
 	, CACertificatePem(InCACertificatePem)
+	, SystemCAFile(InSystemCAFile)
 {
 	for (const auto& Header : InUpgradeHeaders)
 	{
@@ -57,7 +72,6 @@ FLwsWebSocket::FLwsWebSocket(const FString& InUrl, const FString& InProtocol, co
 
 FLwsWebSocket::~FLwsWebSocket()
 {
-	bDestroying = true;
 	DestroyContext();
 }
 
@@ -68,15 +82,17 @@ void FLwsWebSocket::Connect()
 		return;
 	}
 	DestroyContext();
+	Lookup.reset();
 	Outgoing.clear();
 	Incoming.clear();
 	bIncomingStarted = false;
 	bLocalClose = false;
+	bCloseSent = false;
 	bPeerClosed = false;
 	State = EState::Connecting;
+	ConnectStartSeconds = FPlatformTime::Seconds();
 
-	FWebSocketUrl Address;
-	if (!FWebSocketUrl::Parse(ToUtf8(Url), Address))
+	if (!FNetworkUrl::Parse(Url, Address) || (Address.Scheme != TEXT("ws") && Address.Scheme != TEXT("wss")))
 	{
 		QueueConnectionError(TEXT("Invalid websocket address"));
 		return;
@@ -99,7 +115,61 @@ void FLwsWebSocket::Connect()
 			return;
 		}
 	}
-	if (!OpenContext())
+	if (Address.IsSecure() && CACertificatePem.empty() && SystemCAFile.empty())
+	{
+		QueueConnectionError(TEXT("No system certificates to check the server with"));
+		return;
+	}
+	HostName = ToUtf8(Address.Host);
+	HostHeader = ToUtf8(Address.HostHeader());
+	Path = ToUtf8(Address.PathAndQuery);
+	if (!ReadProxy())
+	{
+		QueueConnectionError(TEXT("Invalid proxy in http_proxy"));
+		return;
+	}
+	// Through a proxy only the proxy is looked up here; the proxy finds the host.
+	const std::string& LookupName = ProxyHost.empty() ? HostName : ProxyHost;
+	if (FHostLookup::IsNumericAddress(LookupName))
+	{
+		ConnectTo(LookupName);
+		return;
+	}
+	State = EState::Resolving;
+	Lookup = FHostLookup::Start(LookupName);
+}
+
+bool FLwsWebSocket::ReadProxy()
+{
+	ProxyHost.clear();
+	ProxyPort = 0;
+	// This machine is always reached directly.
+	const char* Variable = Address.IsLoopback() ? nullptr : std::getenv("http_proxy");
+	if (!Variable || !Variable[0])
+	{
+		return true;
+	}
+	const FString Text = FromUtf8(Variable, std::strlen(Variable));
+	FNetworkUrl Proxy;
+	if (!FNetworkUrl::Parse(Text.Contains(TEXT("://")) ? Text : TEXT("http://") + Text, Proxy) || Proxy.Scheme != TEXT("http") || Proxy.bIPv6Host)
+	{
+		return false;
+	}
+	ProxyHost = ToUtf8(Proxy.Host);
+	ProxyPort = Proxy.Port;
+	return true;
+}
+
+void FLwsWebSocket::ConnectTo(const std::string& NumericAddress)
+{
+	State = EState::Connecting;
+	// libwebsockets reads an IPv6 proxy address wrongly.
+	if (!ProxyHost.empty() && NumericAddress.find(':') != std::string::npos)
+	{
+		QueueConnectionError(TEXT("The proxy in http_proxy has only an IPv6 address"));
+		return;
+	}
+	if (!OpenContext(ProxyHost.empty() ? std::string() : NumericAddress))
 	{
 		QueueConnectionError(TEXT("Could not set up the websocket connection"));
 		return;
@@ -108,18 +178,21 @@ void FLwsWebSocket::Connect()
 	lws_client_connect_info Info;
 	std::memset(&Info, 0, sizeof(Info));
 	Info.context = Context;
-	Info.address = Address.Host.c_str();
+	// Through a proxy, the proxy is asked for the host by name.
+	Info.address = ProxyHost.empty() ? NumericAddress.c_str() : HostName.c_str();
 	Info.port = Address.Port;
-	Info.path = Address.Path.c_str();
-	Info.host = Address.HostHeader.c_str();
+	Info.path = Path.c_str();
+	Info.host = HostHeader.c_str();
 	Info.protocol = Protocol.empty() ? nullptr : Protocol.c_str();
 	Info.local_protocol_name = LocalProtocolName;
 	Info.ietf_version_or_minus_one = -1;
-	Info.ssl_connection = Address.bSecure ? LCCSCF_USE_SSL : 0;
+	// The certificate is checked against the host by CertificateMatchesHost, which also reads
+	// an IPv6 address right.
+	Info.ssl_connection = Address.IsSecure() ? LCCSCF_USE_SSL | LCCSCF_SKIP_SERVER_CERT_HOSTNAME_CHECK : 0;
 	Info.alpn = "http/1.1";
 	Info.pwsi = &Wsi;
 	// A failure found at once is reported through the connection-error callback, queued.
-	if (!lws_client_connect_via_info(&Info) && State == EState::Connecting)
+	if (!lws_client_connect_via_info(&Info) && IsConnecting())
 	{
 		QueueConnectionError(TEXT("Could not connect"));
 	}
@@ -127,13 +200,12 @@ void FLwsWebSocket::Connect()
 
 void FLwsWebSocket::Close(int32 Code, const FString& Reason)
 {
-	if (State == EState::Connecting)
+	if (IsConnecting())
 	{
 		// Nothing was opened yet: abort, and report nothing more.
 		State = EState::Closed;
-		bDestroying = true;
+		Lookup.reset();
 		DestroyContext();
-		bDestroying = false;
 		Events.clear();
 		return;
 	}
@@ -145,6 +217,7 @@ void FLwsWebSocket::Close(int32 Code, const FString& Reason)
 	bLocalClose = true;
 	LocalCloseCode = SendableCloseCode(Code);
 	LocalCloseReason = ToUtf8(Reason);
+	CloseStartSeconds = FPlatformTime::Seconds();
 	if (LocalCloseReason.size() > MaxCloseReasonBytes)
 	{
 		size_t Cut = MaxCloseReasonBytes;
@@ -177,6 +250,19 @@ void FLwsWebSocket::Send(const FString& Data)
 
 void FLwsWebSocket::Tick()
 {
+	if (State == EState::Resolving && Lookup && Lookup->IsDone())
+	{
+		const std::string Found = Lookup->GetAddress();
+		Lookup.reset();
+		if (Found.empty())
+		{
+			QueueConnectionError(TEXT("Could not find the websocket host"));
+		}
+		else
+		{
+			ConnectTo(Found);
+		}
+	}
 	if (Context)
 	{
 		for (int Pass = 0; Pass < MaxServicePasses; ++Pass)
@@ -189,6 +275,7 @@ void FLwsWebSocket::Tick()
 			}
 		}
 	}
+	CheckTimeLimits();
 	std::vector<FEvent> Ready;
 	Ready.swap(Events);
 	for (const FEvent& Event : Ready)
@@ -215,7 +302,38 @@ void FLwsWebSocket::Tick()
 	}
 }
 
-bool FLwsWebSocket::OpenContext()
+void FLwsWebSocket::CheckTimeLimits()
+{
+	const double Now = FPlatformTime::Seconds();
+	if (IsConnecting() && Now - ConnectStartSeconds >= HandshakeTimeoutSeconds)
+	{
+		Lookup.reset();
+		DestroyContext();
+		QueueConnectionError(TEXT("The websocket connection timed out"));
+	}
+	else if (State == EState::Closing && Now - CloseStartSeconds >= CloseTimeoutSeconds)
+	{
+		// The peer never answered the close frame.
+		DestroyContext();
+		QueueClosed(LocalCloseCode, FromUtf8(LocalCloseReason.data(), LocalCloseReason.size()), false);
+	}
+}
+
+bool FLwsWebSocket::CertificateMatchesHost(X509_STORE_CTX* Store) const
+{
+	X509* Certificate = X509_STORE_CTX_get_current_cert(Store);
+	if (!Certificate)
+	{
+		return false;
+	}
+	if (FHostLookup::IsNumericAddress(HostName))
+	{
+		return X509_check_ip_asc(Certificate, HostName.c_str(), 0) == 1;
+	}
+	return X509_check_host(Certificate, HostName.data(), HostName.size(), X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS, nullptr) == 1;
+}
+
+bool FLwsWebSocket::OpenContext(const std::string& ProxyAddress)
 {
 	static const lws_protocols Protocols[] = {
 		{LocalProtocolName, &FLwsWebSocket::ServiceCallback, 0, 0, 0, nullptr, 0},
@@ -231,10 +349,21 @@ bool FLwsWebSocket::OpenContext()
 	Info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
 	Info.fd_limit_per_thread = 8;
 	Info.pt_serv_buf_size = 64 * 1024;
+	Info.connect_timeout_secs = LwsConnectTimeoutSeconds;
+	// The proxy read by ReadProxy, at its numeric address, or none: an empty address keeps
+	// libwebsockets from reading the http_proxy variable itself.
+	Info.http_proxy_address = ProxyAddress.c_str();
+	Info.http_proxy_port = ProxyAddress.empty() ? 0 : static_cast<unsigned int>(ProxyPort);
+	// Only these certificates are trusted; without them libwebsockets would read a folder
+	// relative to the working folder.
 	if (!CACertificatePem.empty())
 	{
 		Info.client_ssl_ca_mem = CACertificatePem.data();
 		Info.client_ssl_ca_mem_len = static_cast<unsigned int>(CACertificatePem.size());
+	}
+	else
+	{
+		Info.client_ssl_ca_filepath = SystemCAFile.c_str();
 	}
 	Context = lws_create_context(&Info);
 	return Context != nullptr;
@@ -244,9 +373,13 @@ void FLwsWebSocket::DestroyContext()
 {
 	if (Context)
 	{
+		// What libwebsockets reports while the context goes is not this socket's news.
+		const bool bWasDestroying = bDestroying;
+		bDestroying = true;
 		lws_context* Destroyed = Context;
 		Context = nullptr;
 		lws_context_destroy(Destroyed);
+		bDestroying = bWasDestroying;
 	}
 	Wsi = nullptr;
 }
@@ -279,13 +412,25 @@ int FLwsWebSocket::ServiceCallback(lws* InWsi, lws_callback_reasons Reason, void
 	{
 		return 0;
 	}
-	return Socket->HandleCallback(InWsi, Reason, In, Len);
+	return Socket->HandleCallback(InWsi, Reason, User, In, Len);
 }
 
-int FLwsWebSocket::HandleCallback(lws* InWsi, lws_callback_reasons Reason, void* In, size_t Len)
+int FLwsWebSocket::HandleCallback(lws* InWsi, lws_callback_reasons Reason, void* User, void* In, size_t Len)
 {
 	switch (Reason)
 	{
+	case LWS_CALLBACK_OPENSSL_PERFORM_SERVER_CERT_VERIFICATION:
+	{
+		// User is the verification context and Len whether the chain checked out so far; 1
+		// fails the certificate, 0 leaves OpenSSL's verdict.
+		X509_STORE_CTX* Store = static_cast<X509_STORE_CTX*>(User);
+		if (Len && X509_STORE_CTX_get_error_depth(Store) == 0 && !CertificateMatchesHost(Store))
+		{
+			X509_STORE_CTX_set_error(Store, X509_V_ERR_HOSTNAME_MISMATCH);
+			return 1;
+		}
+		return 0;
+	}
 	case LWS_CALLBACK_CLIENT_APPEND_HANDSHAKE_HEADER:
 	{
 		unsigned char** Cursor = static_cast<unsigned char**>(In);
@@ -312,7 +457,7 @@ int FLwsWebSocket::HandleCallback(lws* InWsi, lws_callback_reasons Reason, void*
 	case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
 		bActivity = true;
 		Wsi = nullptr;
-		if (State == EState::Connecting)
+		if (IsConnecting())
 		{
 			QueueConnectionError(In ? FromUtf8(static_cast<const char*>(In), std::strlen(static_cast<const char*>(In))) : FString(TEXT("Connection failed")));
 		}
@@ -331,25 +476,34 @@ int FLwsWebSocket::HandleCallback(lws* InWsi, lws_callback_reasons Reason, void*
 		bPeerClosed = true;
 		PeerCloseCode = Len >= 2 ? (Bytes[0] << 8) | Bytes[1] : 1005;
 		PeerCloseReason = Len > 2 ? FromUtf8(reinterpret_cast<const char*>(Bytes + 2), Len - 2) : FString();
-		return 0;
+		// The answer to this side's close frame: the closing handshake is complete.
+		return State == EState::Closing && bCloseSent ? -1 : 0;
 	}
 	case LWS_CALLBACK_CLIENT_CLOSED:
 		bActivity = true;
 		Wsi = nullptr;
 		if (State == EState::Closing)
 		{
-			// This side closed: as asked, or because a message was too big.
-			QueueClosed(LocalCloseCode, FromUtf8(LocalCloseReason.data(), LocalCloseReason.size()), bLocalClose);
+			// This side closed, as asked or because a message was too big; clean only when the
+			// peer answered with its close frame.
+			QueueClosed(LocalCloseCode, FromUtf8(LocalCloseReason.data(), LocalCloseReason.size()), bLocalClose && bPeerClosed);
 		}
 		else if (State == EState::Open)
 		{
 			QueueClosed(bPeerClosed ? PeerCloseCode : 1006, bPeerClosed ? PeerCloseReason : FString(), bPeerClosed);
 		}
 		return 0;
+	case LWS_CALLBACK_CLOSED_CLIENT_HTTP:
 	case LWS_CALLBACK_WSI_DESTROY:
 		if (InWsi == Wsi)
 		{
 			Wsi = nullptr;
+		}
+		// Every end of a connection that never opened is a connection error.
+		if (State == EState::Connecting)
+		{
+			bActivity = true;
+			QueueConnectionError(TEXT("The connection ended before the websocket opened"));
 		}
 		return 0;
 	default:
@@ -375,6 +529,7 @@ void FLwsWebSocket::ReceiveFragment(lws* InWsi, const void* In, size_t Len)
 			State = EState::Closing;
 			LocalCloseCode = 1009;
 			LocalCloseReason.clear();
+			CloseStartSeconds = FPlatformTime::Seconds();
 			lws_callback_on_writable(InWsi);
 		}
 		return;
@@ -396,8 +551,18 @@ int FLwsWebSocket::WriteNext(lws* InWsi)
 {
 	if (State == EState::Closing)
 	{
-		lws_close_reason(InWsi, static_cast<lws_close_status>(LocalCloseCode), reinterpret_cast<unsigned char*>(LocalCloseReason.data()), LocalCloseReason.size());
-		return -1;
+		if (bCloseSent)
+		{
+			return 0;
+		}
+		// The peer's answer then arrives as its close frame, and the time limit runs until it does.
+		std::vector<unsigned char> Frame(LWS_PRE + 2 + LocalCloseReason.size());
+		Frame[LWS_PRE] = static_cast<unsigned char>((LocalCloseCode >> 8) & 0xff);
+		Frame[LWS_PRE + 1] = static_cast<unsigned char>(LocalCloseCode & 0xff);
+		std::memcpy(Frame.data() + LWS_PRE + 2, LocalCloseReason.data(), LocalCloseReason.size());
+		const size_t FrameBytes = 2 + LocalCloseReason.size();
+		bCloseSent = true;
+		return lws_write(InWsi, Frame.data() + LWS_PRE, FrameBytes, WriteClose) < static_cast<int>(FrameBytes) ? -1 : 0;
 	}
 	if (State != EState::Open || Outgoing.empty())
 	{

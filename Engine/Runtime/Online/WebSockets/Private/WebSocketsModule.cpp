@@ -3,6 +3,7 @@
 #include "LwsWebSocket.h"
 #include "Modules/ModuleManager.h"
 
+#include <curl/curl.h>
 #include <libwebsockets.h>
 
 IMPLEMENT_MODULE(FWebSocketsModule, WebSockets)
@@ -20,6 +21,10 @@ void FWebSocketsModule::StartupModule()
 {
 	// libwebsockets writes nothing: its log could carry addresses and upgrade headers.
 	lws_set_log_level(0, nullptr);
+	// The bundle libcurl was built to trust, an absolute path: https and wss trust the same
+	// certificates.
+	const curl_version_info_data* Curl = curl_version_info(CURLVERSION_NOW);
+	SystemCAFile = Curl && Curl->cainfo && Curl->cainfo[0] == '/' ? Curl->cainfo : "";
 	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(TEXT("WebSockets"), 0.0f, [this](float DeltaSeconds)
 	{
 		return Tick(DeltaSeconds);
@@ -34,7 +39,7 @@ void FWebSocketsModule::ShutdownModule()
 
 TSharedRef<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
 {
-	TSharedRef<FLwsWebSocket> Socket = MakeShared<FLwsWebSocket>(Url, Protocol, UpgradeHeaders, CACertificatePem);
+	TSharedRef<FLwsWebSocket> Socket = MakeShared<FLwsWebSocket>(Url, Protocol, UpgradeHeaders, CACertificatePem, SystemCAFile);
 	Sockets.Add(Socket);
 	return Socket;
 }

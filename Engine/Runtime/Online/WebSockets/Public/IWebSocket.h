@@ -9,11 +9,14 @@ class IWebSocket
 public:
 	virtual ~IWebSocket() = default;
 
-	// Opens the connection; ends in OnConnected or, when it never opens, in OnConnectionError
-	// alone.
+	// Opens the connection without waiting: a host name is looked up on a worker thread. Ends in
+	// OnConnected or, when it never opens (refused, dropped, not upgraded, or not open 15 s after
+	// Connect on the engine clock), in OnConnectionError alone. Other hosts go through the proxy
+	// that http_proxy names; this machine is always reached directly.
 	virtual void Connect() = 0;
-	// Sends a close frame with Code and Reason; OnClosed follows when the close completes. A
-	// socket still connecting is aborted instead and reports nothing more.
+	// Sends a close frame with Code and Reason; OnClosed follows, clean when the peer answers with
+	// its close frame, unclean when it does not within 5 s on the engine clock. A socket still
+	// connecting is aborted instead and reports nothing more.
 	virtual void Close(int32 Code = 1000, const FString& Reason = FString()) = 0;
 	virtual bool IsConnected() = 0;
 	// Sends Data as one UTF-8 text message; dropped when the socket is not connected.

@@ -27,8 +27,8 @@ public:
 	// empty); UpgradeHeaders go with the opening request. Nothing is sent before Connect.
 	TSharedRef<IWebSocket> CreateWebSocket(const FString& Url, const FString& Protocol = FString(), const TMap<FString, FString>& UpgradeHeaders = {});
 
-	// Test hook: wss trusts only the certificates in Pem instead of the system's, for sockets
-	// made afterwards; an empty text restores the system's.
+	// Test hook: wss trusts only the certificates in Pem instead of the system's bundle, for
+	// sockets made afterwards; an empty text restores the system's.
 	void SetCACertificatePem(const FString& Pem);
 
 private:
@@ -37,4 +37,6 @@ private:
 	TArray<TWeakPtr<FLwsWebSocket>> Sockets;
 	FTSTicker::FDelegateHandle TickerHandle;
 	std::string CACertificatePem;
+	// The system's certificate bundle; empty when none is known, and wss then fails.
+	std::string SystemCAFile;
 };

@@ -26,6 +26,7 @@ class IHttpRequest : public IHttpBase
 public:
 	virtual FString GetVerb() const = 0;
 	virtual void SetVerb(const FString& Verb) = 0;
+	// The path goes out as written, dot segments included.
 	virtual void SetURL(const FString& URL) = 0;
 	// Headers go out in the order first set; setting one again replaces its value in place.
 	virtual void SetHeader(const FString& HeaderName, const FString& HeaderValue) = 0;
