@@ -1,4 +1,5 @@
 #include "CredentialStore.h"
+#include "Misc/App.h"
 
 #include <gtest/gtest.h>
 
@@ -190,10 +191,12 @@ TEST_F(CredentialStoreTest, FolderReplacedByLinkIsRefused)
 }
 
 // Without a test folder the store asks the session bus for a secret service; when none answers
-// (no bus at all, or a bus without one) the files go under the user's config folder.
+// (no bus at all, or a bus without one) the files go under the user's config folder, in the
+// project's own folder.
 TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 {
 	FCredentialStore::SetTestFolder(FString());
+	FApp::SetProjectName(TEXT("Harbour"));
 	const fs::path ConfigHome = Root / "config";
 	setenv("XDG_CONFIG_HOME", ConfigHome.c_str(), 1);
 
@@ -235,7 +238,7 @@ TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 	waitpid(Daemon, nullptr, 0);
 
 	ASSERT_TRUE(bWritten);
-	const fs::path Expected = ConfigHome / "QIRN_Dornvale" / "Credentials" / "AccountToken";
+	const fs::path Expected = ConfigHome / "Harbour" / "Credentials" / "AccountToken";
 	EXPECT_EQ(ModeOf(Expected), 0600u);
 	EXPECT_EQ(ModeOf(Expected.parent_path()), 0700u);
 	EXPECT_EQ(ReadBytes(Expected), "secret");

@@ -73,7 +73,7 @@ FRun RunWith(const std::string& Environment, const std::string& Arguments, const
 
 FRun RunGame(const std::string& Arguments, const FUserDataDir& UserData = FUserDataDir())
 {
-	return RunWith("QIRN_PROJECT_DIR='" + ProjectRoot() + "'", Arguments, UserData);
+	return RunWith("", Arguments + " -project='" + ProjectRoot() + "'", UserData);
 }
 }
 
@@ -131,31 +131,34 @@ TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)
 	EXPECT_LE(Frames, 32);
 }
 
-TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheVariable)
+TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheOption)
 {
 	const std::string Executable = QIRN_GAME_EXE;
 	if (Executable.rfind(ProjectRoot(), 0) != 0)
 	{
 		GTEST_SKIP() << "the build folder is outside the project";
 	}
-	const FRun Run = RunWith("cd /tmp && env -u QIRN_PROJECT_DIR", "-Frames=3 -Unpaced");
+	const FRun Run = RunWith("cd /tmp &&", "-Frames=3 -Unpaced");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 3 frames\n");
 }
 
 TEST(GameExecutable, MapsPlaceTheSampleContentClassesByTheirContentPaths)
 {
-	// A temporary project whose only map places the template's character and rifle.
+	// A temporary project with the template's content whose only map places its character and rifle.
 	const FUserDataDir Project;
 	ASSERT_FALSE(Project.Path.empty());
 	std::filesystem::create_directories(Project.Path + "/Config");
 	std::filesystem::create_directories(Project.Path + "/Content/Maps");
+	std::filesystem::copy(ProjectRoot() + "/Content/Variant_Shooter", Project.Path + "/Content/Variant_Shooter", std::filesystem::copy_options::recursive);
+	std::ofstream(Project.Path + "/Config/DefaultEngine.ini")
+		<< "[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n";
 	std::ofstream(Project.Path + "/Content/Maps/L_Armory.json") << R"({"actors": [
 		{"class": "/Game/Variant_Shooter/Blueprints/BP_ShooterCharacter.BP_ShooterCharacter_C", "name": "Guard",
 		 "location": [0, 0, 100], "properties": {"Current HP": 40}},
 		{"class": "/Game/Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.BP_ShooterWeapon_Rifle_C", "name": "RackRifle",
 		 "location": [200, 0, 50]}]})";
-	const FRun Run = RunWith("QIRN_PROJECT_DIR='" + Project.Path + "'", "L_Armory -Frames=3 -Unpaced");
+	const FRun Run = RunWith("", "L_Armory -Frames=3 -Unpaced -project='" + Project.Path + "'");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_Armory\nQIRN_Dornvale: 3 frames\n");
 }

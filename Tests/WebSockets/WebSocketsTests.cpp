@@ -34,11 +34,11 @@ namespace
 		void Watch(IWebSocket& Socket)
 		{
 			Socket.OnConnected().AddLambda([this]() { ++Connected; });
-			Socket.OnConnectionError().AddLambda([this](const FString& Error) { Errors.push_back(ToStd(Error)); });
-			Socket.OnMessage().AddLambda([this](const FString& Message) { Messages.push_back(ToStd(Message)); });
+			Socket.OnConnectionError().AddLambda([this](const FString& Error) { Errors.push_back(Utf8(Error)); });
+			Socket.OnMessage().AddLambda([this](const FString& Message) { Messages.push_back(Utf8(Message)); });
 			Socket.OnClosed().AddLambda([this](int32 Code, const FString& Reason, bool bWasClean)
 			{
-				Closes.push_back(FClose{Code, ToStd(Reason), bWasClean});
+				Closes.push_back(FClose{Code, Utf8(Reason), bWasClean});
 			});
 		}
 	};
@@ -64,7 +64,7 @@ namespace
 			TMap<FString, FString> Headers;
 			Headers.Add(TEXT("Authorization"), TEXT("Bearer tok-1"));
 			const std::string Base = "ws" + Site.Url().substr(4);
-			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Base + RoomPath), FString(), Headers);
+			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(Base + RoomPath), FString(), Headers);
 			Log.Watch(*Socket);
 			Socket->Connect();
 			EXPECT_EQ(Log.Events(), 0);
@@ -202,7 +202,7 @@ TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 	for (const std::string& Address : Addresses)
 	{
 		FSocketLog Failed;
-		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Address));
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(Address));
 		Failed.Watch(*Socket);
 		Socket->Connect();
 		EXPECT_EQ(Failed.Events(), 0) << Address;
@@ -221,7 +221,7 @@ TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
 {
 	TMap<FString, FString> Headers;
 	Headers.Add(TEXT("Authorization"), TEXT("Bearer x\r\nX-Injected: 1"));
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
 	Log.Watch(*Socket);
 	Socket->Connect();
 	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
@@ -234,7 +234,7 @@ TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
 // Closing a socket that is still connecting aborts it: no OnConnected, no event at all.
 TEST_F(WebSocketTest, CloseWhileConnectingAborts)
 {
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws" + Site.Url().substr(4) + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	Socket->Close(1000, TEXT("left"));
@@ -281,8 +281,8 @@ TEST(SecureWebSocketTest, CertificateIsChecked)
 		StandInSite Site;
 		ASSERT_NE(Site.Start(Case.Tls), 0);
 		ASSERT_EQ(Site.Url().rfind("https://", 0), 0u);
-		FWebSocketsModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? ToFString(StandInSite::TrustedCertificatePem()) : FString());
-		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+		FWebSocketsModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? FromUtf8(StandInSite::TrustedCertificatePem()) : FString());
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("wss" + Site.Url().substr(5) + RoomPath));
 		FWebSocketsModule::Get().SetCACertificatePem(FString());
 		FSocketLog Log;
 		Log.Watch(*Socket);
