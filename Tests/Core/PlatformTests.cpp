@@ -339,6 +339,7 @@ TEST_F(FileSystemTest, ProjectFoldersFollowOverridesThenCommandLineThenExecutabl
 		FCommandLine::Set(TEXT(""));
 	}
 	// The per-user folder is named after the project.
+	const FString ProjectName = FApp::GetProjectName();
 	FApp::SetProjectName(TEXT("Harbour"));
 	{
 		FScopedEnv Data("XDG_DATA_HOME", (Root + "data").c_str());
@@ -353,6 +354,7 @@ TEST_F(FileSystemTest, ProjectFoldersFollowOverridesThenCommandLineThenExecutabl
 		FScopedEnv Home("HOME", (Root + "home").c_str());
 		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "home/.local/share/Harbour/Saved/");
 	}
+	FApp::SetProjectName(*ProjectName);
 }
 
 TEST_F(FileSystemTest, FileManagerFilesAndFolders)

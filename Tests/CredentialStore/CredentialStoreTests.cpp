@@ -196,6 +196,7 @@ TEST_F(CredentialStoreTest, FolderReplacedByLinkIsRefused)
 TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 {
 	FCredentialStore::SetTestFolder(FString());
+	const FString ProjectName = FApp::GetProjectName();
 	FApp::SetProjectName(TEXT("Harbour"));
 	const fs::path ConfigHome = Root / "config";
 	setenv("XDG_CONFIG_HOME", ConfigHome.c_str(), 1);
@@ -234,6 +235,7 @@ TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 	const bool bWritten = FCredentialStore::Write(TEXT("AccountToken"), TEXT("secret"));
 	FString Secret;
 	const bool bRead = FCredentialStore::Read(TEXT("AccountToken"), Secret);
+	FApp::SetProjectName(*ProjectName);
 	kill(Daemon, SIGTERM);
 	waitpid(Daemon, nullptr, 0);
 

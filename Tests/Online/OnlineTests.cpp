@@ -5,7 +5,6 @@
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "HttpModule.h"
-#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
