@@ -33,7 +33,6 @@ inline void RegisterSounds(std::initializer_list<const TCHAR*> Names)
 inline FWorldHarness::FOptions SoundGame(const TCHAR* MapName)
 {
 	FWorldHarness::FOptions Options;
-	Options.bProjectContent = true;
 	Options.Map = MapName;
 	Options.BeforeInit = []() {
 		FAssetRegistry::UnregisterAll();

@@ -32,7 +32,6 @@ namespace
 	FWorldHarness::FOptions OnTerminal()
 	{
 		FWorldHarness::FOptions Options;
-		Options.bProjectContent = true;
 		Options.Map = TEXT("L_QIRN_Terminal");
 		return Options;
 	}

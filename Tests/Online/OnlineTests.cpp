@@ -82,7 +82,6 @@ namespace
 		UQIRNOnline* StartGameWith(const FString& CommandLine, TFunction<void()> BeforeInit = nullptr)
 		{
 			FWorldHarness::FOptions Options;
-			Options.bProjectContent = true;
 			Options.CommandLine = CommandLine;
 			Options.SavedDir = Temp / TEXT("Saved");
 			Options.BeforeInit = MoveTemp(BeforeInit);

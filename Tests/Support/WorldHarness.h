@@ -1,10 +1,10 @@
 #pragma once
 
 // A headless game for one test, started through the engine loop's own start-up sequence
-// (PreInit, Init) and shut down through its Exit when the harness goes. By default the project
-// is a fresh folder holding Config/DefaultEngine.ini and the map files the test gives; with
-// bProjectContent it is the project's own Config/ and Content/, with the player's settings in a
-// fresh folder. Frames run on request.
+// (PreInit, Init) and shut down through its Exit when the harness goes. The project is either a
+// fresh folder holding Config/DefaultEngine.ini and the map files the test gives, or the
+// project's own Config/ and Content/; the player's settings go to a fresh folder unless the test
+// names one. Frames run on request.
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
@@ -24,9 +24,8 @@ struct FWorldHarnessOptions
 	// Declared, so a brace list of maps never reads as options.
 	FWorldHarnessOptions() = default;
 
-	// The project's own Config/ and Content/ instead of a fresh project folder.
-	bool bProjectContent = false;
-	// The first map; empty for the configured default map.
+	// The project's own content: the first map, empty for the configured default map. (A fresh
+	// folder opens its DefaultMap.)
 	FString Map;
 	// Options on the command line after the map.
 	FString CommandLine;
@@ -80,12 +79,11 @@ public:
 		FFileHelper::SaveStringToFile(FString::Printf(TEXT("[/Script/EngineSettings.GameMapsSettings]\nGameDefaultMap=/Game/Maps/%s\n%s"), *DefaultMap,
 										  *ExtraEngineIni),
 			*(TempDir / TEXT("Config/DefaultEngine.ini")));
-		Options.bProjectContent = false;
 		Options.Map = DefaultMap;
 		Start(TempDir.Get(), Options);
 	}
 
-	// The project's own Config/ and Content/ (Options.bProjectContent is implied).
+	// The project's own Config/ and Content/.
 	explicit FWorldHarness(const FOptions& Options)
 	{
 		const char* Root = std::getenv("QIRN_ROOT");

@@ -49,7 +49,7 @@ FWorldHarness::FOptions ArmoryContent()
 const FString ArmoryIni = TEXT("[ContentClasses]\n+ClassFolders=Armory/Blueprints\n");
 }
 
-TEST(SampleContent, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
+TEST(ContentClasses, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
 {
 	{
 		FWorldHarness Fresh{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}};
@@ -58,7 +58,6 @@ TEST(SampleContent, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
 	}
 	{
 		FWorldHarness::FOptions Options;
-		Options.bProjectContent = true;
 		FWorldHarness Project(Options);
 		ASSERT_TRUE(Project.IsOpen());
 		UClass* Character = ShooterContent::CharacterClass();
@@ -84,10 +83,9 @@ TEST(SampleContent, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
 	EXPECT_EQ(ShooterContent::CharacterClass(), nullptr) << "the content's classes go when the engine exits";
 }
 
-TEST(SampleContent, InstancesHoldTheSpacedMembersWithTheirDefaults)
+TEST(ContentClasses, InstancesHoldTheSpacedMembersWithTheirDefaults)
 {
 	FWorldHarness::FOptions Options;
-	Options.bProjectContent = true;
 	FWorldHarness Harness(Options);
 	ASSERT_TRUE(Harness.IsOpen());
 	AActor* Character = Harness.World()->SpawnActor<AActor>(ShooterContent::CharacterClass(), FVector(0, 0, 100), FRotator::ZeroRotator);
@@ -127,7 +125,7 @@ TEST(SampleContent, InstancesHoldTheSpacedMembersWithTheirDefaults)
 	}
 }
 
-TEST(SampleContent, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeNoClass)
+TEST(ContentClasses, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeNoClass)
 {
 	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), ArmoryIni, ArmoryContent()};
 	ASSERT_TRUE(Harness.IsOpen());
@@ -166,7 +164,7 @@ TEST(SampleContent, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeNo
 	}
 }
 
-TEST(SampleContent, MapsPlaceTheClassesByPathWithTheirPropertyValues)
+TEST(ContentClasses, MapsPlaceTheClassesByPathWithTheirPropertyValues)
 {
 	// A fresh project with the template's content files and a map that places two of its classes.
 	FWorldHarness::FOptions Options;
