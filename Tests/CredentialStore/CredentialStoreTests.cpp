@@ -1,5 +1,6 @@
 #include "CredentialStore.h"
 #include "Misc/App.h"
+#include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -36,20 +37,15 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			char Template[] = "/tmp/qirn-credentials-XXXXXX";
-			ASSERT_NE(mkdtemp(Template), nullptr);
-			Root = Template;
+			ASSERT_FALSE(Temp.Path().empty());
+			Root = Temp.Path();
 			Folder = Root / "store";
 			FCredentialStore::SetTestFolder(FString(Folder.c_str()));
 		}
 
-		void TearDown() override
-		{
-			FCredentialStore::SetTestFolder(FString());
-			std::error_code Ignored;
-			fs::remove_all(Root, Ignored);
-		}
+		void TearDown() override { FCredentialStore::SetTestFolder(FString()); }
 
+		FScopedTempDir Temp;
 		fs::path Root;
 		fs::path Folder;
 	};
