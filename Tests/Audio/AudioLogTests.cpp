@@ -1,5 +1,5 @@
 // The -AudioLog lines: one per sound started, a component restarted within its frame only once.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Containers/Ticker.h"
 #include "Kismet/GameplayStatics.h"

@@ -1,6 +1,6 @@
 // The listen-server maps' other sounds: match stingers, pickups, bullet impacts, sounds at a pawn,
 // and when the match sounds stay off.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/StaticMeshComponent.h"
 #include "GameFramework/Character.h"

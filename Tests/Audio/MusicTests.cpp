@@ -1,5 +1,5 @@
 // The music and ambience of each map, the saved music volume and the walkthrough's mute.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/AudioComponent.h"
 #include "Misc/ConfigCacheIni.h"

@@ -1,6 +1,6 @@
 // The listen-server map's pawn sounds, driven frame by frame from a script-class pawn of the
 // shooter template: a step, a jump, a landing, shots and a reload.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/BoxComponent.h"
 #include "Components/CapsuleComponent.h"

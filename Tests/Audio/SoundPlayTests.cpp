@@ -1,5 +1,5 @@
 // Playing sounds: 2D and at a location, the walkthrough's calm sounds, voice-line spacing and gun fire.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Misc/TestClock.h"
 

@@ -1,6 +1,6 @@
 // Name resolution of the sound service: aliases, numbered variants, fire fall-backs, the caches of
 // found and missing assets, and names that come from outside the game.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include <set>
 

@@ -1,5 +1,5 @@
 // The sound service as a game-instance subsystem and tickable object, and its reflected surface.
-#include "SoundTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// The sound tests' game: the world harness on one of the project's maps (the project's own
-// Config/ and Content/, the player's settings in a fresh folder), with only the sounds a test
-// registers and the audio log empty when the map opens.
+// What the sound suites share: sound paths and registration, and the world harness's options for
+// a game on one of the project's maps (the project's own Config/ and Content/, the player's
+// settings in a fresh folder) with only the sounds a test registers and the audio log empty when
+// the map opens.
 #include "Audio/AudioLog.h"
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
