@@ -72,6 +72,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 	StartSeconds = -1.0;
 	ResetEngineExitRequest();
 
+	// The command line, then the configuration of the project folder it gives.
 	FCommandLine::Set(CmdLine);
 	const TCHAR* Line = FCommandLine::Get();
 	MaxFrames = 0;
@@ -87,6 +88,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 		FAudioLog::StartPrinting();
 	}
 
+	// The modules: the script types linked in, then the game module's start-up.
 	ProcessNewlyLoadedUObjects();
 	const FName GameModule(FApp::GetProjectName());
 	if (FModuleManager::Get().ModuleExists(FApp::GetProjectName()))
@@ -94,6 +96,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 		FModuleManager::Get().LoadModule(GameModule);
 	}
 
+	// The content the configuration names.
 	FSoundManifest::RegisterConfiguredFolders();
 	ContentClasses = FContentClassLoader::RegisterConfiguredFolders();
 	return 0;
