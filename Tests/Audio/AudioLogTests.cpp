@@ -1,14 +1,14 @@
 // The -AudioLog lines: one per sound started, a component restarted within its frame only once.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Containers/Ticker.h"
 #include "Kismet/GameplayStatics.h"
 
 TEST(AudioLogTest, PrintsEachSoundStartedOnceAtTheNextFrame)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("MX_Match"), TEXT("UI_Click")});
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 
 	testing::internal::CaptureStdout();
 	FAudioLog::StartPrinting();

@@ -1,6 +1,6 @@
 // The listen-server maps' other sounds: match stingers, pickups, bullet impacts, sounds at a pawn,
 // and when the match sounds stay off.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/StaticMeshComponent.h"
 #include "GameFramework/Character.h"
@@ -9,7 +9,8 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "Kismet/GameplayStatics.h"
-#include "ShooterTemplateClasses.h"
+#include "ScriptMembers.h"
+#include "ShooterContent.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UnrealType.h"
 
@@ -43,14 +44,6 @@ namespace
 		return FScriptClassBuilder(*FString::Printf(TEXT("/Game/Tests/%s"), Name), *FString::Printf(TEXT("%s_C"), Name), AActor::StaticClass()).Build();
 	}
 
-	template<typename T>
-	void SetMember(UObject* Object, const TCHAR* Name, const T& Value)
-	{
-		FProperty* Property = Object->GetClass()->FindPropertyByName(FName(Name));
-		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Name);
-		*Property->ContainerPtrToValuePtr<T>(Object) = Value;
-	}
-
 	int32 Started(const TCHAR* Name)
 	{
 		return FAudioLog::GetStarted(SoundPath(Name)).Num();
@@ -74,7 +67,7 @@ namespace
 			return Location;
 		}
 
-		FAudioTestGame Game{TEXT("L_QIRN_FPS")};
+		FWorldHarness Game{SoundGame(TEXT("L_QIRN_FPS"))};
 	};
 }
 
@@ -137,7 +130,7 @@ TEST_F(MatchSoundTest, TakenPickupsSoundWhereTheyWere)
 {
 	UWorld* World = Game.World();
 	// The pickups are gathered when the service binds the world: the map is opened again.
-	Game.Open(TEXT("L_QIRN_FPS"));
+	ASSERT_TRUE(Game.OpenMap(TEXT("L_QIRN_FPS")));
 	World = Game.World();
 	const FVector Near = Listener() + FVector(100.0, 0.0, 0.0);
 	const FVector Far = Listener() + FVector(1000.0, 0.0, 0.0);
@@ -182,7 +175,7 @@ TEST_F(MatchSoundTest, BulletsEndWithAnImpactAwayFromCharactersAndWithinHearing)
 	UClass* Bullet = ProjectileClass(TEXT("MyBulletBase"));
 	UClass* Rocket = ProjectileClass(TEXT("RocketProjectile"));
 	UClass* Crate = ProjectileClass(TEXT("Crate"));
-	ACharacter* Bystander = World->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), Listener() + FVector(0.0, 3000.0, 0.0), FRotator::ZeroRotator);
+	ACharacter* Bystander = World->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), Listener() + FVector(0.0, 3000.0, 0.0), FRotator::ZeroRotator);
 	ASSERT_NE(Bystander, nullptr);
 	Bystander->GetCharacterMovement()->SetComponentTickEnabled(false);
 	Game.Tick(1, Frame);
@@ -231,7 +224,7 @@ TEST_F(MatchSoundTest, PlayAtActorIsTwoDimensionalOnlyForTheLocalPlayersPawn)
 	UWorld* World = Game.World();
 	APawn* Local = World->GetFirstPlayerController()->GetPawn();
 	ASSERT_NE(Local, nullptr);
-	ACharacter* Bot = World->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), FVector(700.0, 0.0, 100.0), FRotator::ZeroRotator);
+	ACharacter* Bot = World->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), FVector(700.0, 0.0, 100.0), FRotator::ZeroRotator);
 	ASSERT_NE(Bot, nullptr);
 
 	UQIRNAudio::PlayAtActor(Local, TEXT("SFX_Swap"), 0.6f, false, 0);
@@ -260,14 +253,14 @@ TEST_F(MatchSoundTest, MatchSoundsStayOffDuringCrossplayAndWhilePaused)
 	} Cases[] = {{"crossplay", true, false, 0}, {"paused", false, true, 0}, {"neither", false, false, 1}};
 	for (const auto& Case : Cases)
 	{
-		Game.Open(TEXT("L_QIRN_FPS"));
+		ASSERT_TRUE(Game.OpenMap(TEXT("L_QIRN_FPS")));
 		Game.Tick(1, Frame);
 		FAudioLog::Clear();
-		Game.Audio()->bCrossplayMatch = Case.bCrossplay;
+		GameAudio(Game)->bCrossplayMatch = Case.bCrossplay;
 		UGameplayStatics::SetGamePaused(Game.World(), Case.bPaused);
 		Game.Tick(180, Frame);
 		EXPECT_EQ(Started(TEXT("ST_MatchStart")), Case.Stingers) << Case.Label;
 		UGameplayStatics::SetGamePaused(Game.World(), false);
-		Game.Audio()->bCrossplayMatch = false;
+		GameAudio(Game)->bCrossplayMatch = false;
 	}
 }

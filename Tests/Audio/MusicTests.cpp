@@ -1,7 +1,8 @@
 // The music and ambience of each map, the saved music volume and the walkthrough's mute.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/AudioComponent.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 
 namespace
@@ -16,7 +17,7 @@ namespace
 
 TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Menu"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Menu")));
 	RegisterSounds({TEXT("MX_Lobby"), TEXT("MX_Match"), TEXT("AMB_Museum")});
 	Game.Tick();
 
@@ -32,7 +33,7 @@ TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 
 	// The game map: the lobby music ends with its world, match music and ambience rise.
 	UQIRNAudio::SetMusicVolume(Game.World(), 0.5f);
-	Game.Open(TEXT("L_QIRN_FPS"));
+	ASSERT_TRUE(Game.OpenMap(TEXT("L_QIRN_FPS")));
 	Game.Tick();
 	EXPECT_FALSE(LobbyMusic.IsValid() && LobbyMusic->IsPlaying());
 	const FAudioLogEntry Match = LastStart(TEXT("MX_Match"));
@@ -59,7 +60,7 @@ TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 
 	// Music without an asset fades the current one out and leaves none.
 	FAudioLog::Clear();
-	Game.Audio()->PlayMusic(TEXT("MX_Missing"), 0.3f, 1.0f);
+	GameAudio(Game)->PlayMusic(TEXT("MX_Missing"), 0.3f, 1.0f);
 	ASSERT_EQ(FAudioLog::GetEntries().Num(), 1);
 	EXPECT_EQ(FAudioLog::GetEntries()[0].Event, EAudioLogEvent::FadeOut);
 	EXPECT_FLOAT_EQ(FAudioLog::GetEntries()[0].FadeSeconds, 1.0f);
@@ -70,7 +71,7 @@ TEST(MusicTest, EachMapStartsItsMusicAndAmbienceAtTheMusicVolume)
 
 TEST(MusicTest, MusicVolumeIsSavedFlushedAndClamped)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	EXPECT_FLOAT_EQ(UQIRNAudio::GetMusicVolume(), 0.7f);
 
 	UQIRNAudio::SetMusicVolume(Game.World(), 1.5f);
@@ -97,7 +98,7 @@ TEST(MusicTest, MusicVolumeIsSavedFlushedAndClamped)
 
 TEST(MusicTest, MusicRisesOverItsFadeInAndTheReplacedOneFadesOutOverASecond)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Menu"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Menu")));
 	RegisterSounds({TEXT("MX_Lobby"), TEXT("MX_Match")});
 	Game.Tick();
 	const TWeakObjectPtr<UAudioComponent> Lobby = LastStart(TEXT("MX_Lobby")).Component;
@@ -109,14 +110,14 @@ TEST(MusicTest, MusicRisesOverItsFadeInAndTheReplacedOneFadesOutOverASecond)
 	EXPECT_FLOAT_EQ(Lobby->GetFadeLevel(), 1.0f);
 
 	// The crossplay match's music replaces it: the lobby music is gone after its 1 s fade.
-	Game.Audio()->PlayMusic(TEXT("MX_Match"), 0.35f, 4.0f);
+	GameAudio(Game)->PlayMusic(TEXT("MX_Match"), 0.35f, 4.0f);
 	EXPECT_NEAR(LastStart(TEXT("MX_Match")).Volume, 0.35f * 0.7f, 1e-5f);
 	Game.Tick(30);
 	EXPECT_TRUE(Lobby->IsPlaying());
 	EXPECT_NEAR(Lobby->GetFadeLevel(), 0.5f, 0.02f);
 	Game.Tick(31);
 	EXPECT_FALSE(Lobby->IsPlaying());
-	Game.Audio()->StopMusic(1.2f);
+	GameAudio(Game)->StopMusic(1.2f);
 	const FAudioLogEntry Last = FAudioLog::GetEntries().Last();
 	EXPECT_EQ(Last.Event, EAudioLogEvent::FadeOut);
 	EXPECT_FLOAT_EQ(Last.FadeSeconds, 1.2f);

@@ -1,26 +1,19 @@
 // The listen-server map's pawn sounds, driven frame by frame from a script-class pawn of the
 // shooter template: a step, a jump, a landing, shots and a reload.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Components/BoxComponent.h"
 #include "Components/CapsuleComponent.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/PlayerController.h"
-#include "ShooterTemplateClasses.h"
+#include "ScriptMembers.h"
+#include "ShooterContent.h"
 #include "UObject/UnrealType.h"
 
 namespace
 {
 	constexpr float Frame = 1.0f / 60.0f;
-
-	template<typename T>
-	void SetMember(UObject* Object, const TCHAR* Name, const T& Value)
-	{
-		FProperty* Property = Object->GetClass()->FindPropertyByName(FName(Name));
-		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Name);
-		*Property->ContainerPtrToValuePtr<T>(Object) = Value;
-	}
 
 	// A template pawn possessed by the local player, holding a rifle, its movement left to the test.
 	class PawnSoundTest : public ::testing::Test
@@ -28,12 +21,12 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			Game = MakeUnique<FAudioTestGame>(TEXT("L_QIRN_FPS"));
+			Game = MakeUnique<FWorldHarness>(SoundGame(TEXT("L_QIRN_FPS")));
 			RegisterSounds({TEXT("SFX_Step_01"), TEXT("SFX_Step_02"), TEXT("SFX_Step_03"), TEXT("SFX_Step_04"), TEXT("SFX_Step_05"),
 							TEXT("SFX_Step_06"), TEXT("SFX_Jump"), TEXT("SFX_Land"), TEXT("SFX_Rifle_Fire_01"), TEXT("SFX_Rifle_Fire_02"),
 							TEXT("SFX_Rifle_Fire_03"), TEXT("SFX_Swap")});
 			UWorld* World = Game->World();
-			Pawn = World->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), FVector(0.0, 0.0, 100.0), FRotator::ZeroRotator);
+			Pawn = World->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), FVector(0.0, 0.0, 100.0), FRotator::ZeroRotator);
 			ASSERT_NE(Pawn, nullptr);
 			Movement = Pawn->GetCharacterMovement();
 			ASSERT_NE(Movement, nullptr);
@@ -47,7 +40,7 @@ namespace
 			{
 				MapPawn->Destroy();
 			}
-			Rifle = World->SpawnActor<AActor>(ShooterTemplate::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+			Rifle = World->SpawnActor<AActor>(ShooterContent::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 			ASSERT_NE(Rifle, nullptr);
 			SetMember<TObjectPtr<UObject>>(Pawn, TEXT("Current Weapon"), Rifle);
 			Game->Tick();
@@ -79,7 +72,7 @@ namespace
 			}
 		}
 
-		TUniquePtr<FAudioTestGame> Game;
+		TUniquePtr<FWorldHarness> Game;
 		ACharacter* Pawn = nullptr;
 		UCharacterMovementComponent* Movement = nullptr;
 		AActor* Rifle = nullptr;
@@ -150,7 +143,7 @@ TEST_F(PawnSoundTest, ShotsAndReloadsFollowTheBullets)
 
 	// A weapon change plays nothing for the difference between the two weapons.
 	FAudioLog::Clear();
-	AActor* Pistol = Game->World()->SpawnActor<AActor>(ShooterTemplate::PistolClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	AActor* Pistol = Game->World()->SpawnActor<AActor>(ShooterContent::PistolClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 	SetMember<int32>(Pistol, TEXT("Current Bullets"), 12);
 	SetMember<TObjectPtr<UObject>>(Pawn, TEXT("Current Weapon"), Pistol);
 	Game->Tick(1, Frame);
@@ -159,10 +152,10 @@ TEST_F(PawnSoundTest, ShotsAndReloadsFollowTheBullets)
 
 TEST_F(PawnSoundTest, NewPawnIsSilentInItsFirstFrameAndRemoteShotsUseTheFarPreset)
 {
-	ACharacter* Remote = Game->World()->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), FVector(3000.0, 0.0, 100.0), FRotator::ZeroRotator);
+	ACharacter* Remote = Game->World()->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), FVector(3000.0, 0.0, 100.0), FRotator::ZeroRotator);
 	ASSERT_NE(Remote, nullptr);
 	Remote->GetCharacterMovement()->SetComponentTickEnabled(false);
-	AActor* RemoteRifle = Game->World()->SpawnActor<AActor>(ShooterTemplate::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	AActor* RemoteRifle = Game->World()->SpawnActor<AActor>(ShooterContent::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 	SetMember<TObjectPtr<UObject>>(Remote, TEXT("Current Weapon"), RemoteRifle);
 	SetMember<double>(Remote, TEXT("Current HP"), 40.0);
 	Game->Tick(1, Frame);
@@ -226,7 +219,7 @@ TEST_F(PawnSoundTest, HealthAimAndMoveStatesSoundForTheLocalPawnAndNearCharacter
 {
 	RegisterSounds({TEXT("SFX_Hurt"), TEXT("SFX_PlayerDown"), TEXT("SFX_FleshHit_01"), TEXT("SFX_FleshHit_02"), TEXT("SFX_FleshHit_03"), TEXT("SFX_Aim"),
 					TEXT("SFX_Slide"), TEXT("SFX_Roll")});
-	ACharacter* Remote = Game->World()->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), FVector(2000.0, 0.0, 100.0), FRotator::ZeroRotator);
+	ACharacter* Remote = Game->World()->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), FVector(2000.0, 0.0, 100.0), FRotator::ZeroRotator);
 	ASSERT_NE(Remote, nullptr);
 	Remote->GetCharacterMovement()->SetComponentTickEnabled(false);
 	Game->Tick(1, Frame);
@@ -322,10 +315,10 @@ TEST_F(PawnSoundTest, OtherCharactersAreHeardWithinTheirRanges)
 	{
 		SCOPED_TRACE(Case.Label);
 		ACharacter* Remote =
-			Game->World()->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), Listener + FVector(Case.Distance, 0.0, 0.0), FRotator::ZeroRotator);
+			Game->World()->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), Listener + FVector(Case.Distance, 0.0, 0.0), FRotator::ZeroRotator);
 		ASSERT_NE(Remote, nullptr);
 		Remote->GetCharacterMovement()->SetComponentTickEnabled(false);
-		AActor* RemoteRifle = Game->World()->SpawnActor<AActor>(ShooterTemplate::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+		AActor* RemoteRifle = Game->World()->SpawnActor<AActor>(ShooterContent::RifleClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 		SetMember<TObjectPtr<UObject>>(Remote, TEXT("Current Weapon"), RemoteRifle);
 		Game->Tick(1, Frame);
 		FAudioLog::Clear();
@@ -386,7 +379,7 @@ TEST_F(PawnSoundTest, OwnShotsOnAClientSoundWhereTheyHitOtherThanCharacters)
 		ACharacter* Target = nullptr;
 		if (Case.bCharacterInFront)
 		{
-			Target = Game->World()->SpawnActor<ACharacter>(ShooterTemplate::CharacterClass(), Eye + Ahead * 300.0, FRotator::ZeroRotator);
+			Target = Game->World()->SpawnActor<ACharacter>(ShooterContent::CharacterClass(), Eye + Ahead * 300.0, FRotator::ZeroRotator);
 			ASSERT_NE(Target, nullptr);
 			Target->GetCharacterMovement()->SetComponentTickEnabled(false);
 			// Its capsule stands in for the template's mesh, which blocks visibility traces.

@@ -8,6 +8,7 @@
 #include "Templates/Casts.h"
 #include "TestPrinting.h"
 #include "UObject/AssetRegistry.h"
+#include "WorldHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,21 @@ TEST(SampleSoundManifestTest, DeclaresTheMapsMusicAndAmbience)
 	}
 	FAssetRegistry::UnregisterAll();
 	FPaths::SetProjectDir(FString());
+}
+
+TEST(SampleSoundManifestTest, TheStartUpSequenceRegistersTheConfiguredFolders)
+{
+	FAssetRegistry::UnregisterAll();
+	{
+		FWorldHarness Fresh{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}};
+		ASSERT_TRUE(Fresh.IsOpen());
+		EXPECT_FALSE(FAssetRegistry::IsRegistered(TEXT("/Game/QIRN/FPS/Audio/MX_Match.MX_Match"))) << "a project without the folder";
+	}
+	FWorldHarness Project{FWorldHarness::FOptions()};
+	ASSERT_TRUE(Project.IsOpen());
+	for (const TCHAR* Path : {TEXT("/Game/QIRN/FPS/Audio/MX_Match.MX_Match"), TEXT("/Game/QIRN/FPS/Audio/SFX_Step_06.SFX_Step_06")})
+	{
+		EXPECT_TRUE(FAssetRegistry::IsRegistered(Path)) << TCHAR_TO_UTF8(Path);
+	}
+	FAssetRegistry::UnregisterAll();
 }

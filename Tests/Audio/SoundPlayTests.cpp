@@ -1,5 +1,5 @@
 // Playing sounds: 2D and at a location, the walkthrough's calm sounds, voice-line spacing and gun fire.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "Misc/TestClock.h"
 
@@ -13,10 +13,10 @@ namespace
 
 TEST(SoundPlayTest, WalkthroughLetsOnlyCalmSoundsThrough)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("UI_Click"), TEXT("AMB_Museum"), TEXT("SFX_Step_02"), TEXT("SFX_Land"), TEXT("SFX_Pickup"), TEXT("SFX_Pistol_Fire_01"),
 					TEXT("VO_Contact"), TEXT("S_QIRN_HitTick")});
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 	ASSERT_NE(Audio, nullptr);
 
 	struct FCase
@@ -59,9 +59,9 @@ TEST(SoundPlayTest, WalkthroughLetsOnlyCalmSoundsThrough)
 
 TEST(SoundPlayTest, PlaysTwoDimensionalAndLocatedSoundsAsAsked)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("SFX_Step_01"), TEXT("SFX_Step_02"), TEXT("UI_Click")});
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 
 	for (int32 Call = 0; Call < 50; ++Call)
 	{
@@ -95,10 +95,10 @@ TEST(SoundPlayTest, PlaysTwoDimensionalAndLocatedSoundsAsAsked)
 
 TEST(SoundPlayTest, SpacesVoiceLinesAtLeastNineTenthsApart)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("VO_Contact")});
 	FTestClock Clock(500.0);
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 
 	Audio->PlayVoiceLine(TEXT("Contact"), 0.9f);
 	Clock.Advance(0.5);
@@ -116,9 +116,9 @@ TEST(SoundPlayTest, SpacesVoiceLinesAtLeastNineTenthsApart)
 
 TEST(SoundPlayTest, GunFireChoosesTheGunsOwnSoundElseItsClass)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("SFX_Rifle_Fire_01"), TEXT("SFX_Pistol_Fire_01"), TEXT("SFX_Warden_Fire")});
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 	const FVector Where(300.0, 0.0, 0.0);
 
 	// An empty id is the warden, whose own sound exists.

@@ -1,6 +1,6 @@
 // Name resolution of the sound service: aliases, numbered variants, fire fall-backs, the caches of
 // found and missing assets, and names that come from outside the game.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include <set>
 
@@ -141,11 +141,11 @@ TEST_F(SoundResolveTest, NamesFromOutsideNeverLeaveTheAudioFolder)
 TEST_F(SoundResolveTest, PresetsAttenuateNearAndFar)
 {
 	// The presets are reached through the sounds they are played with.
-	FAudioTestGame Game(TEXT("L_QIRN_Terminal"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_Terminal")));
 	RegisterSounds({TEXT("SFX_Impact_01")});
 	FAudioLog::Clear();
-	Game.Audio()->PlayNamedAtLocation(TEXT("SFX_Impact_01"), FVector(100.0, 0.0, 0.0), 1.0f, 1.0f, false);
-	Game.Audio()->PlayNamedAtLocation(TEXT("SFX_Impact_01"), FVector(100.0, 0.0, 0.0), 1.0f, 1.0f, true);
+	GameAudio(Game)->PlayNamedAtLocation(TEXT("SFX_Impact_01"), FVector(100.0, 0.0, 0.0), 1.0f, 1.0f, false);
+	GameAudio(Game)->PlayNamedAtLocation(TEXT("SFX_Impact_01"), FVector(100.0, 0.0, 0.0), 1.0f, 1.0f, true);
 	const TArray<FAudioLogEntry> Started = FAudioLog::GetStarted(SoundPath(TEXT("SFX_Impact_01")));
 	ASSERT_EQ(Started.Num(), 2);
 	ASSERT_TRUE(Started[0].Attenuation.IsValid() && Started[1].Attenuation.IsValid());

@@ -1,5 +1,5 @@
 // The sound service as a game-instance subsystem and tickable object, and its reflected surface.
-#include "AudioTestGame.h"
+#include "SoundTestSupport.h"
 
 #include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
@@ -44,9 +44,9 @@ TEST(SoundServiceTest, ReflectsItsReferencesAndTheBulletHandler)
 
 TEST(SoundServiceTest, OneServicePerGameInstanceTickingAlsoWhilePaused)
 {
-	FAudioTestGame Game(TEXT("L_QIRN_FPS"));
+	FWorldHarness Game(SoundGame(TEXT("L_QIRN_FPS")));
 	RegisterSounds({TEXT("MX_Match")});
-	UQIRNAudio* Audio = Game.Audio();
+	UQIRNAudio* Audio = GameAudio(Game);
 	ASSERT_NE(Audio, nullptr);
 	EXPECT_EQ(UQIRNAudio::Get(Game.World()), Audio);
 	EXPECT_EQ(UQIRNAudio::Get(Game.World()->GetFirstPlayerController()), Audio);

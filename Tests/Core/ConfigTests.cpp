@@ -3,6 +3,7 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "ScopedTempDir.h"
+#include "StdStringConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-	std::string Utf8(const FString& Text) { return TCHAR_TO_UTF8(*Text); }
-
 	class ConfigTest : public ::testing::Test
 	{
 	protected:

@@ -1,6 +1,7 @@
 #include "Containers/StringConv.h"
 #include "HAL/ConsoleVariableRecorder.h"
 #include "HAL/IConsoleManager.h"
+#include "StdStringConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 
 namespace
 {
-	std::string Utf8(const FString& Text) { return TCHAR_TO_UTF8(*Text); }
-
 	// Registered during static initialisation, as the game's own variables are.
 	TAutoConsoleVariable<int32> CVarStaticLevel(TEXT("qirn.Test.StaticLevel"), 3, TEXT("A variable made before main()."));
 }

@@ -1,5 +1,6 @@
 #include "Containers/StringConv.h"
 #include "Internationalization/Text.h"
+#include "StdStringConversion.h"
 #include "UObject/NameTypes.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 
 namespace
 {
-	std::string U8(const FString& S)
-	{
-		return std::string(TCHAR_TO_UTF8(*S));
-	}
-
 	// Made during static initialisation, before main and before any other name is used.
 	const FName GStaticName(TEXT("StaticInitName"));
 	const FString GStaticNameText = FName(TEXT("STATICINITNAME")).ToString();
@@ -23,7 +19,7 @@ namespace
 TEST(FNameTest, MadeDuringStaticInitialisation)
 {
 	EXPECT_EQ(GStaticName, FName(TEXT("staticinitname")));
-	EXPECT_EQ(U8(GStaticNameText), "StaticInitName");
+	EXPECT_EQ(Utf8(GStaticNameText), "StaticInitName");
 }
 
 TEST(FNameTest, KeepsTheFirstSpellingAndIgnoresCase)
@@ -37,11 +33,11 @@ TEST(FNameTest, KeepsTheFirstSpellingAndIgnoresCase)
 		EXPECT_EQ(Name, First);
 		EXPECT_FALSE(Name != First);
 		EXPECT_EQ(GetTypeHash(Name), GetTypeHash(First));
-		EXPECT_EQ(U8(Name.ToString()), "MulticastDeath_FirstSpelling");
+		EXPECT_EQ(Utf8(Name.ToString()), "MulticastDeath_FirstSpelling");
 	}
 	FString Out(TEXT("old"));
 	Second.ToString(Out);
-	EXPECT_EQ(U8(Out), "MulticastDeath_FirstSpelling");
+	EXPECT_EQ(Utf8(Out), "MulticastDeath_FirstSpelling");
 
 	EXPECT_NE(First, FName(TEXT("MulticastDeath_FirstSpelling2")));
 	EXPECT_NE(FName(TEXT("a_b")), FName(TEXT("a-b")));
@@ -81,12 +77,12 @@ TEST(FNameTest, None)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(Case.Name.ToString()));
+		SCOPED_TRACE(Utf8(Case.Name.ToString()));
 		EXPECT_EQ(Case.Name.IsNone(), Case.bNone);
 		EXPECT_EQ(Case.Name == NAME_None, Case.bNone);
 		EXPECT_EQ(NAME_None == Case.Name, Case.bNone);
 	}
-	EXPECT_EQ(U8(FName().ToString()), "None");
+	EXPECT_EQ(Utf8(FName().ToString()), "None");
 }
 
 TEST(FNameTest, SortsAlphabeticallyIgnoringCase)
@@ -96,7 +92,7 @@ TEST(FNameTest, SortsAlphabeticallyIgnoringCase)
 	std::vector<std::string> Sorted;
 	for (const FName& Name : Names)
 	{
-		Sorted.push_back(U8(Name.ToString()));
+		Sorted.push_back(Utf8(Name.ToString()));
 	}
 	EXPECT_EQ(Sorted, (std::vector<std::string>{"Sort_Alpha", "SORT_ALPHA2", "Sort_bravo", "Sort_charlie"}));
 	EXPECT_FALSE(FName(TEXT("Sort_Alpha")).LexicalLess(FName(TEXT("sort_alpha"))));
@@ -108,21 +104,21 @@ TEST(FTextTest, WrapsAString)
 	EXPECT_TRUE(Empty.IsEmpty());
 	EXPECT_TRUE(FText::GetEmpty().IsEmpty());
 	EXPECT_TRUE(FText::GetEmpty().EqualTo(Empty));
-	EXPECT_EQ(U8(Empty.ToString()), "");
+	EXPECT_EQ(Utf8(Empty.ToString()), "");
 
 	const FText Text = FText::FromString(TEXT("Night Strike"));
 	EXPECT_FALSE(Text.IsEmpty());
-	EXPECT_EQ(U8(Text.ToString()), "Night Strike");
+	EXPECT_EQ(Utf8(Text.ToString()), "Night Strike");
 	EXPECT_TRUE(Text.EqualTo(FText::FromString(FString(TEXT("Night Strike")))));
 	EXPECT_FALSE(Text.EqualTo(FText::FromString(TEXT("NIGHT STRIKE"))));
 	EXPECT_TRUE(FText::FromString(FString()).IsEmpty());
 
 	FText Copy = Text;
 	Copy = FText::FromString(TEXT("changed"));
-	EXPECT_EQ(U8(Text.ToString()), "Night Strike");
+	EXPECT_EQ(Utf8(Text.ToString()), "Night Strike");
 
 	const FName Name(TEXT("Text_FromName"));
-	EXPECT_EQ(U8(FText::FromName(FName(TEXT("TEXT_FROMNAME"))).ToString()), "Text_FromName");
+	EXPECT_EQ(Utf8(FText::FromName(FName(TEXT("TEXT_FROMNAME"))).ToString()), "Text_FromName");
 	EXPECT_TRUE(FText::FromName(Name).EqualTo(FText::FromString(TEXT("Text_FromName"))));
 	EXPECT_TRUE(FText::FromName(NAME_None).EqualTo(FText::FromString(TEXT("None"))));
 }
@@ -130,10 +126,10 @@ TEST(FTextTest, WrapsAString)
 TEST(FTextTest, LiteralMacros)
 {
 #define LOCTEXT_NAMESPACE "QIRNTests"
-	EXPECT_EQ(U8(LOCTEXT("Key", "Play").ToString()), "Play");
+	EXPECT_EQ(Utf8(LOCTEXT("Key", "Play").ToString()), "Play");
 #undef LOCTEXT_NAMESPACE
-	EXPECT_EQ(U8(NSLOCTEXT("Menu", "Quit", "Quit Game").ToString()), "Quit Game");
-	EXPECT_EQ(U8(INVTEXT("caf\u00e9").ToString()), "caf\xc3\xa9");
+	EXPECT_EQ(Utf8(NSLOCTEXT("Menu", "Quit", "Quit Game").ToString()), "Quit Game");
+	EXPECT_EQ(Utf8(INVTEXT("caf\u00e9").ToString()), "caf\xc3\xa9");
 	EXPECT_TRUE(INVTEXT("").IsEmpty());
 }
 
@@ -162,6 +158,6 @@ TEST(FTextTest, AsNumber)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(U8(Case.Text.ToString()), Case.Expected);
+		EXPECT_EQ(Utf8(Case.Text.ToString()), Case.Expected);
 	}
 }

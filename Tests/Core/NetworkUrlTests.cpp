@@ -32,13 +32,13 @@ TEST(NetworkUrlTest, ReadsTheParts)
 	for (const FCase& Case : Cases)
 	{
 		FNetworkUrl Url;
-		ASSERT_TRUE(FNetworkUrl::Parse(ToFString(Case.Url), Url)) << Case.Url;
-		EXPECT_EQ(ToStd(Url.Scheme), Case.Scheme) << Case.Url;
-		EXPECT_EQ(ToStd(Url.Host), Case.Host) << Case.Url;
+		ASSERT_TRUE(FNetworkUrl::Parse(FromUtf8(Case.Url), Url)) << Case.Url;
+		EXPECT_EQ(Utf8(Url.Scheme), Case.Scheme) << Case.Url;
+		EXPECT_EQ(Utf8(Url.Host), Case.Host) << Case.Url;
 		EXPECT_EQ(Url.bIPv6Host, Case.bIPv6) << Case.Url;
 		EXPECT_EQ(Url.Port, Case.Port) << Case.Url;
-		EXPECT_EQ(ToStd(Url.PathAndQuery), Case.PathAndQuery) << Case.Url;
-		EXPECT_EQ(ToStd(Url.HostHeader()), Case.HostHeader) << Case.Url;
+		EXPECT_EQ(Utf8(Url.PathAndQuery), Case.PathAndQuery) << Case.Url;
+		EXPECT_EQ(Utf8(Url.HostHeader()), Case.HostHeader) << Case.Url;
 		EXPECT_EQ(Url.IsSecure(), Case.bSecure) << Case.Url;
 		EXPECT_EQ(Url.IsLoopback(), Case.bLoopback) << Case.Url;
 	}
@@ -48,10 +48,10 @@ TEST(NetworkUrlTest, SplitsPathAndQuery)
 {
 	FNetworkUrl Url;
 	ASSERT_TRUE(FNetworkUrl::Parse(TEXT("http://h/api/join/X?a=1&b=?"), Url));
-	EXPECT_EQ(ToStd(Url.Path()), "/api/join/X");
-	EXPECT_EQ(ToStd(Url.Query()), "a=1&b=?");
+	EXPECT_EQ(Utf8(Url.Path()), "/api/join/X");
+	EXPECT_EQ(Utf8(Url.Query()), "a=1&b=?");
 	ASSERT_TRUE(FNetworkUrl::Parse(TEXT("http://h/api"), Url));
-	EXPECT_EQ(ToStd(Url.Query()), "");
+	EXPECT_EQ(Utf8(Url.Query()), "");
 }
 
 // Anything another parser could read as another host is refused.
@@ -87,6 +87,6 @@ TEST(NetworkUrlTest, RefusesWhatIsNotAPlainAddress)
 	for (const char* Text : Refused)
 	{
 		FNetworkUrl Url;
-		EXPECT_FALSE(FNetworkUrl::Parse(ToFString(Text), Url)) << Text;
+		EXPECT_FALSE(FNetworkUrl::Parse(FromUtf8(Text), Url)) << Text;
 	}
 }

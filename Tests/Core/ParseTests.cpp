@@ -1,6 +1,7 @@
 #include "Containers/StringConv.h"
 #include "Misc/Parse.h"
 #include "UObject/NameTypes.h"
+#include "StdStringConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 
 namespace
 {
-	std::string Utf8(const FString& Text) { return TCHAR_TO_UTF8(*Text); }
-
 	const TCHAR* const Missing = nullptr;
 }
 

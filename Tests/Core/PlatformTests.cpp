@@ -8,6 +8,7 @@
 #include "Misc/Paths.h"
 #include "Misc/TestClock.h"
 #include "ScopedTempDir.h"
+#include "StdStringConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 
 namespace
 {
-	std::string Utf8(const FString& Text) { return TCHAR_TO_UTF8(*Text); }
-
 	// The file's bytes, or "<missing>".
 	std::string ReadBytes(const FString& Path)
 	{
@@ -313,28 +312,39 @@ TEST(PathsTest, FullRelativeAndSamePaths)
 	EXPECT_FALSE(FPaths::IsSamePath(TEXT("/a/C"), TEXT("/a/c")));
 }
 
-TEST_F(FileSystemTest, ProjectFoldersFollowOverridesThenEnvironmentThenCurrentDirectory)
+TEST_F(FileSystemTest, ProjectFoldersFollowOverridesThenCommandLineThenExecutable)
 {
 	ASSERT_FALSE(Temp.Get().IsEmpty());
 	const std::string Root = Utf8(Temp.Get());
 	{
-		FScopedEnv Env("QIRN_PROJECT_DIR", nullptr);
-		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Utf8(FPlatformProcess::GetCurrentWorkingDirectory()));
+		// Without either, the nearest folder above the executable holding Content/ and Config/:
+		// the project itself when the build folder is inside it.
+		FCommandLine::Set(TEXT(""));
+		const char* ProjectRoot = std::getenv("QIRN_ROOT");
+		const std::string Executable = Utf8(FPlatformProcess::BaseDir());
+		if (ProjectRoot && Executable.rfind(std::string(ProjectRoot) + "/", 0) == 0)
+		{
+			EXPECT_EQ(Utf8(FPaths::ProjectDir()), std::string(ProjectRoot) + "/");
+		}
 	}
 	{
-		FScopedEnv Env("QIRN_PROJECT_DIR", (Root + "FromEnv").c_str());
-		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Root + "FromEnv/");
+		FCommandLine::Set(*(TEXT("L_Map -Frames=3 -project=\"") + Temp.Get() + TEXT("FromCommandLine/sub/..\" -Unpaced")));
+		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Root + "FromCommandLine/");
 		FPaths::SetProjectDir(Temp / TEXT("Project/sub/.."));
 		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Root + "Project/");
 		EXPECT_EQ(Utf8(FPaths::ProjectContentDir()), Root + "Project/Content/");
 		EXPECT_EQ(Utf8(FPaths::ProjectConfigDir()), Root + "Project/Config/");
 		FPaths::SetProjectDir(FString());
-		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Root + "FromEnv/");
+		EXPECT_EQ(Utf8(FPaths::ProjectDir()), Root + "FromCommandLine/");
+		FCommandLine::Set(TEXT(""));
 	}
+	// The per-user folder is named after the project.
+	const FString ProjectName = FApp::GetProjectName();
+	FApp::SetProjectName(TEXT("Harbour"));
 	{
 		FScopedEnv Data("XDG_DATA_HOME", (Root + "data").c_str());
-		EXPECT_EQ(Utf8(FPaths::ProjectUserDir()), Root + "data/QIRN_Dornvale/");
-		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "data/QIRN_Dornvale/Saved/");
+		EXPECT_EQ(Utf8(FPaths::ProjectUserDir()), Root + "data/Harbour/");
+		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "data/Harbour/Saved/");
 		FPaths::SetProjectSavedDir(Temp / TEXT("MySaved"));
 		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "MySaved/");
 		FPaths::SetProjectSavedDir(FString());
@@ -342,8 +352,9 @@ TEST_F(FileSystemTest, ProjectFoldersFollowOverridesThenEnvironmentThenCurrentDi
 	{
 		FScopedEnv Data("XDG_DATA_HOME", "relative/ignored");
 		FScopedEnv Home("HOME", (Root + "home").c_str());
-		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "home/.local/share/QIRN_Dornvale/Saved/");
+		EXPECT_EQ(Utf8(FPaths::ProjectSavedDir()), Root + "home/.local/share/Harbour/Saved/");
 	}
+	FApp::SetProjectName(*ProjectName);
 }
 
 TEST_F(FileSystemTest, FileManagerFilesAndFolders)

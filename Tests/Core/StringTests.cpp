@@ -2,6 +2,8 @@
 #include "Containers/UnrealString.h"
 #include "Misc/CString.h"
 #include "Misc/Char.h"
+#include "StdStringConversion.h"
+#include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
-void PrintTo(const FString& S, std::ostream* Os)
-{
-	*Os << '"' << TCHAR_TO_UTF8(*S) << '"';
-}
-
 namespace
 {
-	// The exact text of S as UTF-8, for comparisons that must respect case.
-	std::string U8(const FString& S)
-	{
-		return std::string(FTCHARToUTF8(*S, S.Len()).Get());
-	}
-
-	std::vector<std::string> U8(const TArray<FString>& Items)
+	std::vector<std::string> Utf8(const TArray<FString>& Items)
 	{
 		std::vector<std::string> Result;
 		for (const FString& Item : Items)
 		{
-			Result.push_back(U8(Item));
+			Result.push_back(::Utf8(Item));
 		}
 		return Result;
 	}
@@ -63,7 +54,7 @@ TEST(FStringTest, EqualityAndHashIgnoreAsciiCaseOnly)
 	{
 		const FString A(Case.A);
 		const FString B(Case.B);
-		SCOPED_TRACE(U8(A) + " vs " + U8(B));
+		SCOPED_TRACE(Utf8(A) + " vs " + Utf8(B));
 		EXPECT_EQ(A == B, Case.bEqualIgnoringCase);
 		EXPECT_EQ(A != B, !Case.bEqualIgnoringCase);
 		EXPECT_EQ(A == Case.B, Case.bEqualIgnoringCase);
@@ -86,7 +77,7 @@ TEST(FStringTest, KeysOfAHashMapIgnoreCase)
 	Map[FString(TEXT("MusicVolume"))] = 3;
 	EXPECT_EQ(Map.size(), 2u);
 	EXPECT_EQ(Map[FString(TEXT("mastervolume"))], 2);
-	EXPECT_EQ(U8(Map.find(FString(TEXT("mastervolume")))->first), "MasterVolume");
+	EXPECT_EQ(Utf8(Map.find(FString(TEXT("mastervolume")))->first), "MasterVolume");
 }
 
 TEST(FStringTest, CompareOrdersWithAndWithoutCase)
@@ -110,7 +101,7 @@ TEST(FStringTest, CompareOrdersWithAndWithoutCase)
 	{
 		const FString A(Case.A);
 		const FString B(Case.B);
-		SCOPED_TRACE(U8(A) + " vs " + U8(B));
+		SCOPED_TRACE(Utf8(A) + " vs " + Utf8(B));
 		EXPECT_EQ(Sign(A.Compare(B)), Case.SignSensitive);
 		EXPECT_EQ(Sign(A.Compare(B, ESearchCase::IgnoreCase)), Case.SignIgnoring);
 		EXPECT_EQ(A < B, Case.SignIgnoring < 0);
@@ -131,12 +122,12 @@ TEST(FStringTest, ConstructionAndAccess)
 	EXPECT_EQ(Clef.Len(), 4);
 	EXPECT_EQ(FString("caf\xc3\xa9").Len(), 4); // ANSI text is UTF-8
 	EXPECT_EQ(FString("caf\xc3\xa9")[3], TCHAR(0xE9));
-	EXPECT_EQ(U8(FString(3, TEXT("abcdef"))), "abc");
-	EXPECT_EQ(U8(FString(std::u16string_view(u"xyz", 2))), "xy");
+	EXPECT_EQ(Utf8(FString(3, TEXT("abcdef"))), "abc");
+	EXPECT_EQ(Utf8(FString(std::u16string_view(u"xyz", 2))), "xy");
 
 	FString Text(TEXT("abc"));
 	Text[1] = 'X';
-	EXPECT_EQ(U8(Text), "aXc");
+	EXPECT_EQ(Utf8(Text), "aXc");
 	EXPECT_TRUE(Text.IsValidIndex(2));
 	EXPECT_FALSE(Text.IsValidIndex(3));
 	EXPECT_FALSE(Text.IsValidIndex(-1));
@@ -162,22 +153,22 @@ TEST(FStringTest, AppendingAndConcatenation)
 	Text += FString(TEXT("12"));
 	Text += TCHAR('!');
 	Text.AppendChar('?').Append(TEXT("ab"), 1);
-	EXPECT_EQ(U8(Text), "Score: 12!?a");
+	EXPECT_EQ(Utf8(Text), "Score: 12!?a");
 	Text += Text; // appending itself
-	EXPECT_EQ(U8(Text), "Score: 12!?aScore: 12!?a");
+	EXPECT_EQ(Utf8(Text), "Score: 12!?aScore: 12!?a");
 
-	EXPECT_EQ(U8(FString(TEXT("a")) + TEXT("b") + FString(TEXT("c")) + TCHAR('d')), "abcd");
-	EXPECT_EQ(U8(TEXT("x") + FString(TEXT("y"))), "xy");
-	EXPECT_EQ(U8(FString::Chr('Q')), "Q");
-	EXPECT_EQ(U8(FString::FromInt(-42)), "-42");
+	EXPECT_EQ(Utf8(FString(TEXT("a")) + TEXT("b") + FString(TEXT("c")) + TCHAR('d')), "abcd");
+	EXPECT_EQ(Utf8(TEXT("x") + FString(TEXT("y"))), "xy");
+	EXPECT_EQ(Utf8(FString::Chr('Q')), "Q");
+	EXPECT_EQ(Utf8(FString::FromInt(-42)), "-42");
 
 	TArray<FString> Parts;
-	EXPECT_EQ(U8(FString::Join(Parts, TEXT(", "))), "");
+	EXPECT_EQ(Utf8(FString::Join(Parts, TEXT(", "))), "");
 	Parts.Add(TEXT("a"));
-	EXPECT_EQ(U8(FString::Join(Parts, TEXT(", "))), "a");
+	EXPECT_EQ(Utf8(FString::Join(Parts, TEXT(", "))), "a");
 	Parts.Add(TEXT("b"));
 	Parts.Add(TEXT(""));
-	EXPECT_EQ(U8(FString::Join(Parts, TEXT(", "))), "a, b, ");
+	EXPECT_EQ(Utf8(FString::Join(Parts, TEXT(", "))), "a, b, ");
 }
 
 TEST(FStringTest, PathJoinUsesOneSlash)
@@ -199,13 +190,13 @@ TEST(FStringTest, PathJoinUsesOneSlash)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(U8(FString(Case.A) / Case.B), Case.Expected);
-		EXPECT_EQ(U8(FString(Case.A) / FString(Case.B)), Case.Expected);
+		EXPECT_EQ(Utf8(FString(Case.A) / Case.B), Case.Expected);
+		EXPECT_EQ(Utf8(FString(Case.A) / FString(Case.B)), Case.Expected);
 	}
 	FString Path(TEXT("Saved"));
 	Path /= TEXT("Config");
 	Path /= Path;
-	EXPECT_EQ(U8(Path), "Saved/Config/Saved/Config");
+	EXPECT_EQ(Utf8(Path), "Saved/Config/Saved/Config");
 }
 
 TEST(FStringTest, PrintfFormats)
@@ -268,7 +259,7 @@ TEST(FStringTest, PrintfFormats)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(U8(Case.Actual), Case.Expected);
+		EXPECT_EQ(Utf8(Case.Actual), Case.Expected);
 	}
 
 	// A huge width is bounded rather than allocated.
@@ -282,7 +273,7 @@ TEST(FStringTest, AppendfAddsToTheEnd)
 {
 	FString Text(TEXT("HP="));
 	Text.Appendf(TEXT("%d/%d"), 75, 100).Appendf(TEXT(" %s"), TEXT("ok"));
-	EXPECT_EQ(U8(Text), "HP=75/100 ok");
+	EXPECT_EQ(Utf8(Text), "HP=75/100 ok");
 }
 
 TEST(FStringTest, Substrings)
@@ -314,20 +305,20 @@ TEST(FStringTest, Substrings)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(U8(Case.Actual), Case.Expected);
+		EXPECT_EQ(Utf8(Case.Actual), Case.Expected);
 	}
 
 	FString Inline(Text);
 	Inline.LeftInline(6);
-	EXPECT_EQ(U8(Inline), "Dornva");
+	EXPECT_EQ(Utf8(Inline), "Dornva");
 	Inline.RightChopInline(1);
-	EXPECT_EQ(U8(Inline), "ornva");
+	EXPECT_EQ(Utf8(Inline), "ornva");
 	Inline.LeftChopInline(1);
-	EXPECT_EQ(U8(Inline), "ornv");
+	EXPECT_EQ(Utf8(Inline), "ornv");
 	Inline.RightInline(2);
-	EXPECT_EQ(U8(Inline), "nv");
+	EXPECT_EQ(Utf8(Inline), "nv");
 	Inline.MidInline(1, 5);
-	EXPECT_EQ(U8(Inline), "v");
+	EXPECT_EQ(Utf8(Inline), "v");
 }
 
 TEST(FStringTest, FindWithCaseDirectionAndStart)
@@ -359,7 +350,7 @@ TEST(FStringTest, FindWithCaseDirectionAndStart)
 	for (const FCase& Case : Cases)
 	{
 		const FString Text(Case.Text);
-		SCOPED_TRACE(U8(Text) + " / " + U8(FString(Case.Sub)));
+		SCOPED_TRACE(Utf8(Text) + " / " + Utf8(FString(Case.Sub)));
 		EXPECT_EQ(Text.Find(Case.Sub, Case.SearchCase, Case.SearchDir, Case.Start), Case.Expected);
 		EXPECT_EQ(Text.Find(FString(Case.Sub), Case.SearchCase, Case.SearchDir, Case.Start), Case.Expected);
 	}
@@ -401,7 +392,7 @@ TEST(FStringTest, StartsWithAndEndsWith)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Affix)));
+		SCOPED_TRACE(Utf8(FString(Case.Affix)));
 		EXPECT_EQ(Text.StartsWith(Case.Affix, Case.SearchCase), Case.bStarts);
 		EXPECT_EQ(Text.StartsWith(FString(Case.Affix), Case.SearchCase), Case.bStarts);
 		EXPECT_EQ(Text.EndsWith(Case.Affix, Case.SearchCase), Case.bEnds);
@@ -432,21 +423,21 @@ TEST(FStringTest, Split)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Text)));
+		SCOPED_TRACE(Utf8(FString(Case.Text)));
 		FString Left(TEXT("keep"));
 		FString Right(TEXT("keep"));
 		EXPECT_EQ(FString(Case.Text).Split(FString(Case.Separator), &Left, &Right, Case.SearchCase, Case.SearchDir), Case.bFound);
-		EXPECT_EQ(U8(Left), Case.Left);
-		EXPECT_EQ(U8(Right), Case.Right);
+		EXPECT_EQ(Utf8(Left), Case.Left);
+		EXPECT_EQ(Utf8(Right), Case.Right);
 	}
 
 	// Outputs may be null or the string itself.
 	FString Text(TEXT("head.tail"));
 	FString Tail;
 	EXPECT_TRUE(Text.Split(TEXT("."), nullptr, &Tail));
-	EXPECT_EQ(U8(Tail), "tail");
+	EXPECT_EQ(Utf8(Tail), "tail");
 	EXPECT_TRUE(Text.Split(TEXT("."), &Text, nullptr));
-	EXPECT_EQ(U8(Text), "head");
+	EXPECT_EQ(Utf8(Text), "head");
 }
 
 TEST(FStringTest, ParseIntoArray)
@@ -472,11 +463,11 @@ TEST(FStringTest, ParseIntoArray)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Text)));
+		SCOPED_TRACE(Utf8(FString(Case.Text)));
 		TArray<FString> Out;
 		Out.Add(TEXT("stale"));
 		EXPECT_EQ(FString(Case.Text).ParseIntoArray(Out, Case.Delim, Case.bCullEmpty), static_cast<int32>(Case.Expected.size()));
-		EXPECT_EQ(U8(Out), Case.Expected);
+		EXPECT_EQ(Utf8(Out), Case.Expected);
 	}
 }
 
@@ -504,18 +495,18 @@ TEST(FStringTest, Replace)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Text)));
+		SCOPED_TRACE(Utf8(FString(Case.Text)));
 		const FString Text(Case.Text);
-		EXPECT_EQ(U8(Text.Replace(Case.From, Case.To, Case.SearchCase)), Case.Expected);
+		EXPECT_EQ(Utf8(Text.Replace(Case.From, Case.To, Case.SearchCase)), Case.Expected);
 		FString Inline(Text);
 		EXPECT_EQ(Inline.ReplaceInline(Case.From, Case.To, Case.SearchCase), Case.Count);
-		EXPECT_EQ(U8(Inline), Case.Expected);
+		EXPECT_EQ(Utf8(Inline), Case.Expected);
 	}
 
 	// The search text may come from the string being changed.
 	FString Self(TEXT("xyx"));
 	EXPECT_EQ(Self.ReplaceInline(*Self.Left(1), TEXT("--")), 2);
-	EXPECT_EQ(U8(Self), "--y--");
+	EXPECT_EQ(Utf8(Self), "--y--");
 }
 
 TEST(FStringTest, Trim)
@@ -538,43 +529,43 @@ TEST(FStringTest, Trim)
 	for (const FCase& Case : Cases)
 	{
 		const FString Text(Case.Text);
-		EXPECT_EQ(U8(Text.TrimStart()), Case.Start);
-		EXPECT_EQ(U8(Text.TrimEnd()), Case.End);
-		EXPECT_EQ(U8(Text.TrimStartAndEnd()), Case.Both);
+		EXPECT_EQ(Utf8(Text.TrimStart()), Case.Start);
+		EXPECT_EQ(Utf8(Text.TrimEnd()), Case.End);
+		EXPECT_EQ(Utf8(Text.TrimStartAndEnd()), Case.Both);
 		FString Start(Text), End(Text), Both(Text);
 		Start.TrimStartInline();
 		End.TrimEndInline();
 		Both.TrimStartAndEndInline();
-		EXPECT_EQ(U8(Start), Case.Start);
-		EXPECT_EQ(U8(End), Case.End);
-		EXPECT_EQ(U8(Both), Case.Both);
+		EXPECT_EQ(Utf8(Start), Case.Start);
+		EXPECT_EQ(Utf8(End), Case.End);
+		EXPECT_EQ(Utf8(Both), Case.Both);
 	}
 }
 
 TEST(FStringTest, CaseMappingChangesAsciiLettersOnly)
 {
 	const FString Text(TEXT("Stra\u00dfe \u00e9\u00c9 a1_z[{"));
-	EXPECT_EQ(U8(Text.ToUpper()), "STRA\xc3\x9f" "E \xc3\xa9\xc3\x89 A1_Z[{");
-	EXPECT_EQ(U8(Text.ToLower()), "stra\xc3\x9f" "e \xc3\xa9\xc3\x89 a1_z[{");
+	EXPECT_EQ(Utf8(Text.ToUpper()), "STRA\xc3\x9f" "E \xc3\xa9\xc3\x89 A1_Z[{");
+	EXPECT_EQ(Utf8(Text.ToLower()), "stra\xc3\x9f" "e \xc3\xa9\xc3\x89 a1_z[{");
 	FString Inline(Text);
 	Inline.ToUpperInline();
-	EXPECT_EQ(U8(Inline), U8(Text.ToUpper()));
+	EXPECT_EQ(Utf8(Inline), Utf8(Text.ToUpper()));
 	Inline.ToLowerInline();
-	EXPECT_EQ(U8(Inline), U8(Text.ToLower()));
+	EXPECT_EQ(Utf8(Inline), Utf8(Text.ToLower()));
 	EXPECT_EQ(FChar::ToUpper(TCHAR(0xE9)), TCHAR(0xE9));
 }
 
 TEST(FStringTest, PadAndReverse)
 {
 	const FString Text(TEXT("ab"));
-	EXPECT_EQ(U8(Text.LeftPad(5)), "   ab");
-	EXPECT_EQ(U8(Text.RightPad(5)), "ab   ");
-	EXPECT_EQ(U8(Text.LeftPad(1)), "ab");
-	EXPECT_EQ(U8(Text.RightPad(-3)), "ab");
-	EXPECT_EQ(U8(FString(TEXT("abc")).Reverse()), "cba");
+	EXPECT_EQ(Utf8(Text.LeftPad(5)), "   ab");
+	EXPECT_EQ(Utf8(Text.RightPad(5)), "ab   ");
+	EXPECT_EQ(Utf8(Text.LeftPad(1)), "ab");
+	EXPECT_EQ(Utf8(Text.RightPad(-3)), "ab");
+	EXPECT_EQ(Utf8(FString(TEXT("abc")).Reverse()), "cba");
 	FString Inline(TEXT("xyz"));
 	Inline.ReverseString();
-	EXPECT_EQ(U8(Inline), "zyx");
+	EXPECT_EQ(Utf8(Inline), "zyx");
 }
 
 TEST(FStringTest, SanitizeFloat)
@@ -603,10 +594,10 @@ TEST(FStringTest, SanitizeFloat)
 	};
 	for (const FCase& Case : Cases)
 	{
-		EXPECT_EQ(U8(FString::SanitizeFloat(Case.Value, Case.MinDigits)), Case.Expected) << Case.Value;
+		EXPECT_EQ(Utf8(FString::SanitizeFloat(Case.Value, Case.MinDigits)), Case.Expected) << Case.Value;
 	}
-	EXPECT_EQ(U8(FString::SanitizeFloat(3.0)), "3.0");
-	EXPECT_EQ(U8(FString::SanitizeFloat(INFINITY)), "inf");
+	EXPECT_EQ(Utf8(FString::SanitizeFloat(3.0)), "3.0");
+	EXPECT_EQ(Utf8(FString::SanitizeFloat(INFINITY)), "inf");
 }
 
 TEST(FStringTest, IsNumeric)
@@ -625,7 +616,7 @@ TEST(FStringTest, IsNumeric)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Text)));
+		SCOPED_TRACE(Utf8(FString(Case.Text)));
 		EXPECT_EQ(FString(Case.Text).IsNumeric(), Case.bNumeric);
 		EXPECT_EQ(FCString::IsNumeric(Case.Text), Case.bNumeric);
 	}
@@ -655,7 +646,7 @@ TEST(FCStringTest, NumberParsing)
 	};
 	for (const FCase& Case : Cases)
 	{
-		SCOPED_TRACE(U8(FString(Case.Text)));
+		SCOPED_TRACE(Utf8(FString(Case.Text)));
 		EXPECT_EQ(FCString::Atoi(Case.Text), Case.Int);
 		EXPECT_EQ(FCString::Atoi64(Case.Text), Case.Int64);
 		EXPECT_DOUBLE_EQ(FCString::Atod(Case.Text), Case.Double);
@@ -742,7 +733,7 @@ TEST(StringConvTest, RoundTripsBetweenUtf8AndTchar)
 		const FTCHARToUTF8 Encoded(Case.Utf16.c_str());
 		EXPECT_EQ(std::string(Encoded.Get(), static_cast<size_t>(Encoded.Length())), Case.Utf8);
 		EXPECT_STREQ(TCHAR_TO_UTF8(UTF8_TO_TCHAR(Case.Utf8)), Case.Utf8);
-		EXPECT_EQ(U8(FString(Case.Utf8)), Case.Utf8);
+		EXPECT_EQ(Utf8(FString(Case.Utf8)), Case.Utf8);
 	}
 }
 

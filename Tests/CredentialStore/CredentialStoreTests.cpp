@@ -1,4 +1,6 @@
 #include "CredentialStore.h"
+#include "Misc/App.h"
+#include "ScopedTempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +37,15 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			char Template[] = "/tmp/qirn-credentials-XXXXXX";
-			ASSERT_NE(mkdtemp(Template), nullptr);
-			Root = Template;
+			ASSERT_FALSE(Temp.Path().empty());
+			Root = Temp.Path();
 			Folder = Root / "store";
 			FCredentialStore::SetTestFolder(FString(Folder.c_str()));
 		}
 
-		void TearDown() override
-		{
-			FCredentialStore::SetTestFolder(FString());
-			std::error_code Ignored;
-			fs::remove_all(Root, Ignored);
-		}
+		void TearDown() override { FCredentialStore::SetTestFolder(FString()); }
 
+		FScopedTempDir Temp;
 		fs::path Root;
 		fs::path Folder;
 	};
@@ -190,10 +187,13 @@ TEST_F(CredentialStoreTest, FolderReplacedByLinkIsRefused)
 }
 
 // Without a test folder the store asks the session bus for a secret service; when none answers
-// (no bus at all, or a bus without one) the files go under the user's config folder.
+// (no bus at all, or a bus without one) the files go under the user's config folder, in the
+// project's own folder.
 TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 {
 	FCredentialStore::SetTestFolder(FString());
+	const FString ProjectName = FApp::GetProjectName();
+	FApp::SetProjectName(TEXT("Harbour"));
 	const fs::path ConfigHome = Root / "config";
 	setenv("XDG_CONFIG_HOME", ConfigHome.c_str(), 1);
 
@@ -231,11 +231,12 @@ TEST_F(CredentialStoreTest, DefaultFolderWhenNoSecretServiceAnswers)
 	const bool bWritten = FCredentialStore::Write(TEXT("AccountToken"), TEXT("secret"));
 	FString Secret;
 	const bool bRead = FCredentialStore::Read(TEXT("AccountToken"), Secret);
+	FApp::SetProjectName(*ProjectName);
 	kill(Daemon, SIGTERM);
 	waitpid(Daemon, nullptr, 0);
 
 	ASSERT_TRUE(bWritten);
-	const fs::path Expected = ConfigHome / "QIRN_Dornvale" / "Credentials" / "AccountToken";
+	const fs::path Expected = ConfigHome / "Harbour" / "Credentials" / "AccountToken";
 	EXPECT_EQ(ModeOf(Expected), 0600u);
 	EXPECT_EQ(ModeOf(Expected.parent_path()), 0700u);
 	EXPECT_EQ(ReadBytes(Expected), "secret");

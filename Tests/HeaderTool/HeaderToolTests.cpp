@@ -1,6 +1,8 @@
 // The header tool: every malformed fixture stops it with "file:line: error: message", and a
 // header with every kind of member it supports gives the expected glue.
 
+#include "ScopedTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,11 +27,9 @@ class HeaderTool : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		std::string Template = (std::filesystem::temp_directory_path() / "HeaderToolTest.XXXXXX").string();
-		ASSERT_NE(mkdtemp(Template.data()), nullptr);
-		OutputDir = Template;
+		ASSERT_FALSE(Temp.Path().empty());
+		OutputDir = Temp.Path();
 	}
-	void TearDown() override { std::filesystem::remove_all(OutputDir); }
 
 	// Runs the tool on one header; the paths are the test's own, never outside input.
 	FRun Run(const std::string& Arguments) const
@@ -64,6 +64,7 @@ protected:
 		return Text.str();
 	}
 
+	FScopedTempDir Temp;
 	std::filesystem::path OutputDir;
 };
 

@@ -45,7 +45,7 @@ namespace
 
 		FString Url(const char* Path) const
 		{
-			return ToFString(Site.Url() + Path);
+			return FromUtf8(Site.Url() + Path);
 		}
 
 		// A request whose completion is recorded in Result.
@@ -165,7 +165,7 @@ TEST_F(HttpTest, SendsNoHeadersOfItsOwn)
 		EXPECT_TRUE(Result.bConnectedSuccessfully);
 		ASSERT_EQ(Site.Requests().size(), Index + 1);
 		const SiteRequest Sent = Site.Requests()[Index++];
-		const std::string Verb = ToStd(Case.Verb);
+		const std::string Verb = Utf8(Case.Verb);
 		EXPECT_EQ(Sent.Method, Verb);
 		EXPECT_FALSE(Sent.Header("Accept").has_value()) << Verb;
 		EXPECT_FALSE(Sent.Header("Content-Type").has_value()) << Verb;
@@ -214,7 +214,7 @@ TEST_F(HttpTest, FailuresWithoutResponse)
 		Case.Prepare(Site);
 		const std::string Address = Case.bClosedPort ? "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + Case.Path : Site.Url() + Case.Path;
 		FCompletion Result;
-		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Address), TEXT("GET"), Result);
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(FromUtf8(Address), TEXT("GET"), Result);
 		ASSERT_TRUE(Request->ProcessRequest()) << Case.Name;
 		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; })) << Case.Name;
 		EXPECT_FALSE(Result.bConnectedSuccessfully) << Case.Name;
@@ -375,7 +375,7 @@ TEST_F(HttpTest, RequestsThatCannotBeMadeAreRefused)
 	for (const FCase& Case : Cases)
 	{
 		FCompletion Result;
-		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Case.Url), *Case.Verb, Result);
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(FromUtf8(Case.Url), *Case.Verb, Result);
 		Request->SetHeader(Case.HeaderName, Case.HeaderValue);
 		EXPECT_FALSE(Request->ProcessRequest()) << Case.Url;
 		EXPECT_EQ(Result.Calls, 0) << Case.Url;
@@ -390,7 +390,7 @@ TEST_F(HttpTest, RequestsThatCannotBeMadeAreRefused)
 	// The same request with a good address goes out; the scheme is read without case.
 	Site.Script("GET", "/api/me", SiteReply::Json(200, "{}"));
 	FCompletion Result;
-	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString("HTTP://127.0.0.1:" + Port + "/api/me"), TEXT("GET"), Result);
+	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(FromUtf8("HTTP://127.0.0.1:" + Port + "/api/me"), TEXT("GET"), Result);
 	EXPECT_TRUE(Request->ProcessRequest());
 	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; }));
 	EXPECT_TRUE(Result.bConnectedSuccessfully);
@@ -409,7 +409,7 @@ TEST_F(HttpTest, PathGoesOutAsGiven)
 	for (const std::string& Path : Paths)
 	{
 		FCompletion Result;
-		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Site.Url() + Path), TEXT("GET"), Result);
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(FromUtf8(Site.Url() + Path), TEXT("GET"), Result);
 		ASSERT_TRUE(Request->ProcessRequest()) << Path;
 		ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Result.Calls > 0; })) << Path;
 		EXPECT_TRUE(Result.bConnectedSuccessfully) << Path;
@@ -435,7 +435,7 @@ TEST_F(HttpTest, LoopbackGoesDirectWhateverProxyTheEnvironmentNames)
 	for (const std::string& Address : Addresses)
 	{
 		FCompletion Result;
-		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(ToFString(Address), TEXT("POST"), Result);
+		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = MakeRequest(FromUtf8(Address), TEXT("POST"), Result);
 		Request->SetContentAsString(TEXT("{\"password\":\"s3cret\"}"));
 		Request->SetTimeout(5.0f);
 		ASSERT_TRUE(Request->ProcessRequest()) << Address;
@@ -469,7 +469,7 @@ TEST(HttpProxyTest, OnlyOtherHostsMayGoThroughTheEnvironmentsProxy)
 	for (const FCase& Case : Cases)
 	{
 		const FScopedProxyEnvironment Environment(Case.bWithProxy ? 3128 : 0);
-		EXPECT_EQ(FHttpModule::Get().MayUseProxy(Case.Url), Case.bMayUseProxy) << ToStd(Case.Url) << " " << Case.bWithProxy;
+		EXPECT_EQ(FHttpModule::Get().MayUseProxy(Case.Url), Case.bMayUseProxy) << Utf8(Case.Url) << " " << Case.bWithProxy;
 	}
 }
 
@@ -492,10 +492,10 @@ TEST(HttpsTest, CertificateIsChecked)
 		Site.SetBuiltIn(false);
 		ASSERT_NE(Site.Start(Case.Tls), 0);
 		Site.Script("GET", "/api/me", SiteReply::Json(200, R"({"name":"ann"})"));
-		FHttpModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? ToFString(StandInSite::TrustedCertificatePem()) : FString());
+		FHttpModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? FromUtf8(StandInSite::TrustedCertificatePem()) : FString());
 		FCompletion Result;
 		TSharedRef<IHttpRequest, ESPMode::ThreadSafe> Request = FHttpModule::Get().CreateRequest();
-		Request->SetURL(ToFString(Site.Url() + "/api/me"));
+		Request->SetURL(FromUtf8(Site.Url() + "/api/me"));
 		Request->OnProcessRequestComplete().BindLambda([&Result](FHttpRequestPtr, FHttpResponsePtr Response, bool bConnected)
 		{
 			++Result.Calls;

@@ -4,9 +4,7 @@
 #include "CredentialStore.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
-#include "EngineLoop.h"
 #include "HttpModule.h"
-#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
@@ -15,6 +13,7 @@
 #include "StdStringConversion.h"
 #include "StandInSite.h"
 #include "UnusedLoopbackPort.h"
+#include "WorldHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -47,36 +46,6 @@ namespace
 		FString Message;
 	};
 
-	// The game as the executable runs it: the engine loop with its game instance on the default map.
-	class FOnlineTestGame
-	{
-	public:
-		~FOnlineTestGame() { Stop(); }
-
-		void Start()
-		{
-			Loop.Init();
-		}
-		void Frame(float Step)
-		{
-			if (Loop.IsInitialized())
-			{
-				Loop.Tick(Step);
-			}
-		}
-		void Stop()
-		{
-			Loop.Exit();
-		}
-		UWorld* World() const
-		{
-			return GEngine ? GEngine->GetCurrentPlayWorld() : nullptr;
-		}
-
-	private:
-		FEngineLoop Loop;
-	};
-
 	// A game against the stand-in site: its own settings, credential store and command line.
 	class OnlineTest : public ::testing::Test
 	{
@@ -84,9 +53,8 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_FALSE(Temp.Get().IsEmpty());
-			const char* Root = std::getenv("QIRN_ROOT");
-			ASSERT_NE(Root, nullptr);
-			FPaths::SetProjectDir(FString(UTF8_TO_TCHAR(Root)));
+			ASSERT_NE(std::getenv("QIRN_ROOT"), nullptr);
+			// The player's settings as the game will read them, for tests that write them first.
 			FPaths::SetProjectSavedDir(Temp / TEXT("Saved"));
 			FConfigCacheIni::InitializeConfigSystem();
 			FCredentialStore::SetTestFolder(Temp / TEXT("Credentials"));
@@ -96,22 +64,32 @@ namespace
 
 		void TearDown() override
 		{
-			Game.Stop();
+			StopGame();
 			Site.Stop();
 			FHttpModule::Get().SetCACertificatePem(FString());
 			FCredentialStore::SetTestFolder(FString());
-			FCommandLine::Set(TEXT(""));
-			FPaths::SetProjectDir(FString());
 			FPaths::SetProjectSavedDir(FString());
 		}
 
-		// Starts the game instance with the site on the command line and Options after it.
+		// Starts the game as the executable does, on the project's default map, with the site on
+		// the command line and Options after it.
 		UQIRNOnline* StartGame(const FString& Options = FString())
 		{
-			FCommandLine::Set(*(TEXT("-QIRNSite=") + ToFString(Site.Url()) + TEXT("/ ") + Options));
-			Game.Start();
-			return UQIRNOnline::Get(Game.World());
+			return StartGameWith(TEXT("-QIRNSite=") + FromUtf8(Site.Url()) + TEXT("/ ") + Options);
 		}
+
+		// Starts the game with exactly CommandLine; BeforeInit runs after the configuration is read.
+		UQIRNOnline* StartGameWith(const FString& CommandLine, TFunction<void()> BeforeInit = nullptr)
+		{
+			FWorldHarness::FOptions Options;
+			Options.CommandLine = CommandLine;
+			Options.SavedDir = Temp / TEXT("Saved");
+			Options.BeforeInit = MoveTemp(BeforeInit);
+			Game = MakeUnique<FWorldHarness>(Options);
+			return UQIRNOnline::Get(Game->World());
+		}
+
+		void StopGame() { Game.Reset(); }
 
 		// Runs engine frames of Step seconds on the test clock, with a short real pause between
 		// them, until Done; false after ten seconds of real time.
@@ -154,7 +132,10 @@ namespace
 		void Frame(float Step)
 		{
 			Clock.Advance(Step);
-			Game.Frame(Step);
+			if (Game)
+			{
+				Game->Tick(1, Step);
+			}
 		}
 
 		FQIRNRequestHandler Record(FReply& Reply)
@@ -192,7 +173,7 @@ namespace
 		{
 			FString Text;
 			FFileHelper::LoadFileToString(Text, *SettingsPath());
-			return ToStd(Text);
+			return Utf8(Text);
 		}
 
 		// Requests the site received for Path, in order.
@@ -212,7 +193,7 @@ namespace
 		FScopedTempDir Temp;
 		FTestClock Clock{1000.0};
 		StandInSite Site;
-		FOnlineTestGame Game;
+		TUniquePtr<FWorldHarness> Game;
 	};
 }
 
@@ -220,7 +201,7 @@ TEST_F(OnlineTest, RequestsCarryTheirHeadersInOrder)
 {
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
-	EXPECT_EQ(ToStd(Online->SiteUrl), Site.Url());
+	EXPECT_EQ(Utf8(Online->SiteUrl), Site.Url());
 	Online->Token = TEXT("tok-123");
 	Site.Script("GET", "/api/me", SiteReply::Json(200, R"({"name":"ann"})"));
 	Site.Script("POST", "/api/presence", SiteReply::Json(200, "{}"));
@@ -262,8 +243,8 @@ TEST_F(OnlineTest, RequestsCarryTheirHeadersInOrder)
 		{
 			return EqualsIgnoreCase(Name, "Host") || EqualsIgnoreCase(Name, "Content-Length");
 		});
-		EXPECT_EQ(Names, Case.Headers) << ToStd(Case.Verb) << Case.bBody << Case.bAuth;
-		EXPECT_EQ(Sent.Method, ToStd(Case.Verb));
+		EXPECT_EQ(Names, Case.Headers) << Utf8(Case.Verb) << Case.bBody << Case.bAuth;
+		EXPECT_EQ(Sent.Method, Utf8(Case.Verb));
 		EXPECT_EQ(Sent.Header("Accept").value_or(""), "application/json");
 		EXPECT_EQ(Sent.Header("User-Agent").value_or(""), "QIRN-Vantorel-Game/1.1");
 		EXPECT_EQ(Sent.Header("Authorization").value_or(""), Case.bAuth ? "Bearer tok-123" : "");
@@ -313,7 +294,7 @@ TEST_F(OnlineTest, RepliesGiveCodesJsonAndErrorTexts)
 		ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; })) << Case.Name;
 		EXPECT_EQ(Reply.Code, Case.Code) << Case.Name;
 		EXPECT_EQ(Reply.Json.IsValid(), Case.bJson) << Case.Name;
-		EXPECT_EQ(ToStd(UQIRNOnline::ErrorText(Reply.Code, Reply.Json)), ToStd(Case.Error)) << Case.Name;
+		EXPECT_EQ(Utf8(UQIRNOnline::ErrorText(Reply.Code, Reply.Json)), Utf8(Case.Error)) << Case.Name;
 	}
 }
 
@@ -329,7 +310,7 @@ TEST_F(OnlineTest, UnreachableOrMissingSiteGivesCodeZero)
 	ASSERT_TRUE(RunUntil([&]() { return Refused.Calls > 0; }));
 	EXPECT_EQ(Refused.Code, 0);
 	EXPECT_FALSE(Refused.Json.IsValid());
-	EXPECT_EQ(ToStd(UQIRNOnline::ErrorText(Refused.Code, Refused.Json)), ToStd(CannotReach));
+	EXPECT_EQ(Utf8(UQIRNOnline::ErrorText(Refused.Code, Refused.Json)), Utf8(CannotReach));
 
 	// Without a site the handler runs before Request returns.
 	Online->SiteUrl.Empty();
@@ -365,7 +346,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	Online->SetSignedIn(TEXT("ann"), TEXT("tok-old"), true);
-	ASSERT_EQ(ToStd(StoredToken()), "tok-old");
+	ASSERT_EQ(Utf8(StoredToken()), "tok-old");
 	int32 Changes = 0;
 	Online->OnChanged.AddLambda([&Changes]() { ++Changes; });
 
@@ -384,7 +365,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
 	EXPECT_TRUE(Online->Token.IsEmpty());
 	EXPECT_TRUE(Online->AccountName.IsEmpty());
-	EXPECT_EQ(ToStd(Online->GetNotice()), ToStd(SignedOutNotice));
+	EXPECT_EQ(Utf8(Online->GetNotice()), Utf8(SignedOutNotice));
 	EXPECT_GT(Changes, 0);
 	EXPECT_TRUE(StoredToken().IsEmpty());
 	EXPECT_NE(SettingsText().find("AccountToken="), std::string::npos);
@@ -392,7 +373,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 
 	// The notice stays 10 s.
 	RunFor(9.9);
-	EXPECT_EQ(ToStd(Online->GetNotice()), ToStd(SignedOutNotice));
+	EXPECT_EQ(Utf8(Online->GetNotice()), Utf8(SignedOutNotice));
 	RunFor(0.3);
 	EXPECT_TRUE(Online->GetNotice().IsEmpty());
 
@@ -404,7 +385,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 	ASSERT_TRUE(RunUntil([&]() { return Login.Calls > 0; }));
 	EXPECT_EQ(Login.Code, 401);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-	EXPECT_EQ(ToStd(Online->Token), "tok-new");
+	EXPECT_EQ(Utf8(Online->Token), "tok-new");
 }
 
 TEST_F(OnlineTest, LateRejectionDoesNotSignOutALaterSignIn)
@@ -423,10 +404,10 @@ TEST_F(OnlineTest, LateRejectionDoesNotSignOutALaterSignIn)
 	ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; }));
 	EXPECT_EQ(Reply.Code, 401);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-	EXPECT_EQ(ToStd(Online->Token), "tok-b");
-	EXPECT_EQ(ToStd(Online->AccountName), "bob");
+	EXPECT_EQ(Utf8(Online->Token), "tok-b");
+	EXPECT_EQ(Utf8(Online->AccountName), "bob");
 	EXPECT_TRUE(Online->GetNotice().IsEmpty());
-	EXPECT_EQ(ToStd(StoredToken()), "tok-b");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-b");
 }
 
 TEST_F(OnlineTest, SignInAndAccountCreationStoreTheToken)
@@ -434,7 +415,7 @@ TEST_F(OnlineTest, SignInAndAccountCreationStoreTheToken)
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	ASSERT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
-	const std::string Label = ToStd(FString::Printf(TEXT("Game on %s"), FPlatformProcess::ComputerName()).Left(60));
+	const std::string Label = Utf8(FString::Printf(TEXT("Game on %s"), FPlatformProcess::ComputerName()).Left(60));
 
 	struct FCase
 	{
@@ -460,9 +441,9 @@ TEST_F(OnlineTest, SignInAndAccountCreationStoreTheToken)
 		EXPECT_TRUE(Result.bOk) << Case.Path;
 		EXPECT_TRUE(Result.Message.IsEmpty());
 		EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-		EXPECT_EQ(ToStd(Online->Token), Case.Token);
-		EXPECT_EQ(ToStd(Online->AccountName), Case.Name);
-		EXPECT_EQ(ToStd(StoredToken()), Case.Token);
+		EXPECT_EQ(Utf8(Online->Token), Case.Token);
+		EXPECT_EQ(Utf8(Online->AccountName), Case.Name);
+		EXPECT_EQ(Utf8(StoredToken()), Case.Token);
 
 		const SiteRequest Sent = Site.Requests().back();
 		EXPECT_EQ(Sent.Method, "POST");
@@ -502,13 +483,13 @@ TEST_F(OnlineTest, FailedSignInKeepsTheEarlierSignInAndStoresNothing)
 		Site.Script("POST", "/api/auth/register", Case.Reply);
 		FResult Result;
 		Online->SignIn(TEXT("ann"), TEXT("pw"), true, Record(Result));
-		ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; })) << ToStd(Case.Message);
+		ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; })) << Utf8(Case.Message);
 		EXPECT_FALSE(Result.bOk);
-		EXPECT_EQ(ToStd(Result.Message), ToStd(Case.Message));
+		EXPECT_EQ(Utf8(Result.Message), Utf8(Case.Message));
 		EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
-		EXPECT_EQ(ToStd(Online->Token), "tok-kept");
-		EXPECT_EQ(ToStd(Online->AccountName), "ann");
-		EXPECT_EQ(ToStd(StoredToken()), "tok-kept");
+		EXPECT_EQ(Utf8(Online->Token), "tok-kept");
+		EXPECT_EQ(Utf8(Online->AccountName), "ann");
+		EXPECT_EQ(Utf8(StoredToken()), "tok-kept");
 		EXPECT_TRUE(Online->GetNotice().IsEmpty());
 	}
 }
@@ -521,7 +502,7 @@ TEST_F(OnlineTest, SignOutEndsTheSignInAtTheService)
 	Online->SignIn(TEXT("ann"), TEXT("s3cret pass"), false, Record(Result));
 	ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; }));
 	ASSERT_TRUE(Result.bOk);
-	const std::string Token = ToStd(Online->Token);
+	const std::string Token = Utf8(Online->Token);
 
 	Online->SignOut();
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
@@ -543,17 +524,17 @@ TEST_F(OnlineTest, SignOutEndsTheSignInAtTheService)
 TEST_F(OnlineTest, RememberedSignInIsConfirmedAtStart)
 {
 	const std::string Token = Site.IssueToken("ann");
-	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), ToFString(Token)));
+	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), FromUtf8(Token)));
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SigningIn);
 	ASSERT_TRUE(RunUntil([&]() { return Online->AccountState != EQIRNAccountState::SigningIn; }));
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-	EXPECT_EQ(ToStd(Online->AccountName), "ann");
-	EXPECT_EQ(ToStd(Online->Token), Token);
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
+	EXPECT_EQ(Utf8(Online->Token), Token);
 	ASSERT_EQ(RequestsTo("/api/me").size(), 1u);
 	EXPECT_EQ(RequestsTo("/api/me")[0].Header("Authorization").value_or(""), "Bearer " + Token);
-	EXPECT_EQ(ToStd(StoredToken()), Token);
+	EXPECT_EQ(Utf8(StoredToken()), Token);
 }
 
 TEST_F(OnlineTest, RememberedSignInRejectedAtStartIsForgotten)
@@ -581,13 +562,13 @@ TEST_F(OnlineTest, FailedCheckAtStartRetriesEveryTenSeconds)
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	ASSERT_TRUE(RunUntil([&]() { return Online->AccountState == EQIRNAccountState::SignedOut; }, 0.0f));
-	EXPECT_EQ(ToStd(Online->Token), "tok-kept");
-	EXPECT_EQ(ToStd(Online->GetNotice()), "Down for maintenance.");
-	EXPECT_EQ(ToStd(StoredToken()), "tok-kept");
+	EXPECT_EQ(Utf8(Online->Token), "tok-kept");
+	EXPECT_EQ(Utf8(Online->GetNotice()), "Down for maintenance.");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-kept");
 
 	// The notice shows for 8 s; the check is asked again 10 s after the failure.
 	RunFor(7.9);
-	EXPECT_EQ(ToStd(Online->GetNotice()), "Down for maintenance.");
+	EXPECT_EQ(Utf8(Online->GetNotice()), "Down for maintenance.");
 	RunFor(0.3);
 	EXPECT_TRUE(Online->GetNotice().IsEmpty());
 	EXPECT_EQ(RequestsTo("/api/me").size(), 1u);
@@ -600,7 +581,7 @@ TEST_F(OnlineTest, FailedCheckAtStartRetriesEveryTenSeconds)
 	RunFor(0.4);
 	ASSERT_TRUE(RunUntil([&]() { return Online->AccountState == EQIRNAccountState::SignedIn; }, 0.0f));
 	EXPECT_EQ(RequestsTo("/api/me").size(), 2u);
-	EXPECT_EQ(ToStd(Online->AccountName), "ann");
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
 	EXPECT_EQ(RequestsTo("/api/me")[1].Header("Authorization").value_or(""), "Bearer tok-kept");
 	RunFor(12.0);
 	EXPECT_EQ(RequestsTo("/api/me").size(), 2u);
@@ -609,13 +590,13 @@ TEST_F(OnlineTest, FailedCheckAtStartRetriesEveryTenSeconds)
 TEST_F(OnlineTest, LegacySettingsTokenMovesIntoTheCredentialStore)
 {
 	const std::string Token = Site.IssueToken("ann");
-	ASSERT_TRUE(FFileHelper::SaveStringToFile(ToFString("[QIRN]\nPlayerName=Ann\nAccountToken=" + Token + "\n"), *SettingsPath()));
+	ASSERT_TRUE(FFileHelper::SaveStringToFile(FromUtf8("[QIRN]\nPlayerName=Ann\nAccountToken=" + Token + "\n"), *SettingsPath()));
 	ASSERT_TRUE(GConfig->LoadFile(GGameUserSettingsIni));
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 
 	// Moved and flushed at once, before any reply.
-	EXPECT_EQ(ToStd(StoredToken()), Token);
+	EXPECT_EQ(Utf8(StoredToken()), Token);
 	EXPECT_EQ(SettingsText().rfind("[QIRN]\nPlayerName=Ann\nAccountToken=\n", 0), 0u) << SettingsText();
 	ASSERT_TRUE(RunUntil([&]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
 	EXPECT_EQ(RequestsTo("/api/me")[0].Header("Authorization").value_or(""), "Bearer " + Token);
@@ -625,13 +606,13 @@ TEST_F(OnlineTest, LegacySettingsTokenMovesIntoTheCredentialStore)
 TEST_F(OnlineTest, StoreWinsOverALegacyTokenWhichIsStillEmptied)
 {
 	const std::string Token = Site.IssueToken("ann");
-	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), ToFString(Token)));
+	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), FromUtf8(Token)));
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(TEXT("[QIRN]\nAccountToken=tok-stale\n"), *SettingsPath()));
 	ASSERT_TRUE(GConfig->LoadFile(GGameUserSettingsIni));
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
-	EXPECT_EQ(ToStd(Online->Token), Token);
-	EXPECT_EQ(ToStd(StoredToken()), Token);
+	EXPECT_EQ(Utf8(Online->Token), Token);
+	EXPECT_EQ(Utf8(StoredToken()), Token);
 	EXPECT_EQ(SettingsText().rfind("[QIRN]\nAccountToken=\n", 0), 0u) << SettingsText();
 	EXPECT_EQ(SettingsText().find("tok-stale"), std::string::npos);
 }
@@ -643,25 +624,25 @@ TEST_F(OnlineTest, CommandLineSignInIsNotRemembered)
 	ASSERT_NE(Online, nullptr);
 	EXPECT_FALSE(Online->bKeepToken);
 	ASSERT_TRUE(RunUntil([&]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
-	EXPECT_EQ(ToStd(Online->AccountName), "ann");
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
 	EXPECT_TRUE(RequestsTo("/api/me").empty());
 	ASSERT_EQ(RequestsTo("/api/auth/login").size(), 1u);
 	EXPECT_NE(RequestsTo("/api/auth/login")[0].Body.find(R"("name":"ann","password":"s3cret pass")"), std::string::npos);
 
 	// The remembered sign-in is neither replaced nor removed.
-	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-remembered");
 	Online->ClearSession();
-	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-remembered");
 	EXPECT_EQ(SettingsText().find("AccountToken"), std::string::npos);
 
 	// Nor by a sign-in the web page hands over later in the run, which signing out could not
 	// forget again.
 	Online->SetSignedIn(TEXT("bob"), TEXT("tok-web"), true);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-	EXPECT_EQ(ToStd(Online->Token), "tok-web");
-	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
+	EXPECT_EQ(Utf8(Online->Token), "tok-web");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-remembered");
 	Online->SignOutLocal();
-	EXPECT_EQ(ToStd(StoredToken()), "tok-remembered");
+	EXPECT_EQ(Utf8(StoredToken()), "tok-remembered");
 }
 
 TEST_F(OnlineTest, StartsSignedOutWithoutARememberedSignIn)
@@ -685,9 +666,9 @@ TEST_F(OnlineTest, NoticeLineShowsForItsTime)
 	EXPECT_EQ(Changes, 1);
 	RunFor(3.0);
 	Online->SetNotice(TEXT("second"), 6.0f);
-	EXPECT_EQ(ToStd(Online->GetNotice()), "second");
+	EXPECT_EQ(Utf8(Online->GetNotice()), "second");
 	RunFor(5.9);
-	EXPECT_EQ(ToStd(Online->GetNotice()), "second");
+	EXPECT_EQ(Utf8(Online->GetNotice()), "second");
 	EXPECT_EQ(Changes, 2);
 	RunFor(0.2);
 	EXPECT_TRUE(Online->GetNotice().IsEmpty());
@@ -719,18 +700,18 @@ TEST_F(OnlineTest, SecretsGoOnlyOverHttpsOrToThisMachine)
 		Online->SiteUrl = Url;
 		FReply Token;
 		Online->Request(TEXT("GET"), TEXT("/api/me"), nullptr, Record(Token), true);
-		EXPECT_EQ(Token.Calls, 1) << ToStd(Url);
-		EXPECT_EQ(Token.Code, 0) << ToStd(Url);
+		EXPECT_EQ(Token.Calls, 1) << Utf8(Url);
+		EXPECT_EQ(Token.Code, 0) << Utf8(Url);
 		FResult Password;
 		Online->SignIn(TEXT("ann"), TEXT("s3cret pass"), false, Record(Password));
-		EXPECT_EQ(Password.Calls, 1) << ToStd(Url);
-		EXPECT_EQ(ToStd(Password.Message), ToStd(CannotReach));
+		EXPECT_EQ(Password.Calls, 1) << Utf8(Url);
+		EXPECT_EQ(Utf8(Password.Message), Utf8(CannotReach));
 	}
 
 	// Plain http to this machine is allowed, under any spelling of its name.
 	for (const std::string& Url : {Site.Url(), "http://localhost:" + std::to_string(Site.GetPort())})
 	{
-		Online->SiteUrl = ToFString(Url);
+		Online->SiteUrl = FromUtf8(Url);
 		Online->Token = TEXT("tok-secret");
 		Site.Script("GET", "/api/me", SiteReply::Json(200, R"({"name":"ann"})"));
 		FReply Reply;
@@ -749,15 +730,15 @@ TEST_F(OnlineTest, SignsInOverHttps)
 	StandInSite Secure;
 	Secure.AddAccount("ann", "s3cret pass");
 	ASSERT_NE(Secure.Start(ESiteTls::Trusted), 0);
-	FHttpModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
+	FHttpModule::Get().SetCACertificatePem(FromUtf8(StandInSite::TrustedCertificatePem()));
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
-	Online->SiteUrl = ToFString(Secure.Url());
-	ASSERT_EQ(ToStd(Online->SiteUrl).rfind("https://", 0), 0u);
+	Online->SiteUrl = FromUtf8(Secure.Url());
+	ASSERT_EQ(Utf8(Online->SiteUrl).rfind("https://", 0), 0u);
 	FResult Result;
 	Online->SignIn(TEXT("ann"), TEXT("s3cret pass"), false, Record(Result));
 	ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; }));
-	EXPECT_TRUE(Result.bOk) << ToStd(Result.Message);
+	EXPECT_TRUE(Result.bOk) << Utf8(Result.Message);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
 	EXPECT_EQ(Secure.Requests().size(), 1u);
 }
@@ -770,7 +751,7 @@ TEST_F(OnlineTest, ReplyAfterTheGameEndedIsDropped)
 	FReply Reply;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, Record(Reply), true);
 	ASSERT_TRUE(RunUntil([&]() { return Site.Requests().size() == 1; }, 0.0f));
-	Game.Stop();
+	StopGame();
 	PumpCoreTickerFor(0.5);
 	EXPECT_EQ(Reply.Calls, 0);
 }
@@ -788,12 +769,12 @@ TEST_F(OnlineTest, SignInWhileTheRememberedOneIsCheckedWins)
 	Online->SignIn(TEXT("ann"), TEXT("s3cret pass"), false, Record(Result));
 	ASSERT_TRUE(RunUntil([&]() { return Result.Calls > 0; }, 0.0f));
 	ASSERT_TRUE(Result.bOk);
-	const std::string Token = ToStd(Online->Token);
+	const std::string Token = Utf8(Online->Token);
 	RunRealFor(0.5);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);
-	EXPECT_EQ(ToStd(Online->AccountName), "ann");
-	EXPECT_EQ(ToStd(Online->Token), Token);
-	EXPECT_EQ(ToStd(StoredToken()), Token);
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
+	EXPECT_EQ(Utf8(Online->Token), Token);
+	EXPECT_EQ(Utf8(StoredToken()), Token);
 }
 
 TEST_F(OnlineTest, SiteAddressLosesOneTrailingSlash)
@@ -812,12 +793,9 @@ TEST_F(OnlineTest, SiteAddressLosesOneTrailingSlash)
 	};
 	for (const FCase& Case : Cases)
 	{
-		GConfig->SetString(TEXT("QIRN"), TEXT("SiteURL"), Case.Configured, GGameIni);
-		FCommandLine::Set(Case.CommandLine);
-		Game.Start();
-		const UQIRNOnline* Online = UQIRNOnline::Get(Game.World());
+		const UQIRNOnline* Online = StartGameWith(Case.CommandLine, [&Case]() { GConfig->SetString(TEXT("QIRN"), TEXT("SiteURL"), Case.Configured, GGameIni); });
 		ASSERT_NE(Online, nullptr);
-		EXPECT_EQ(ToStd(Online->SiteUrl), Case.SiteUrl) << ToStd(Case.Configured) << " " << ToStd(Case.CommandLine);
-		Game.Stop();
+		EXPECT_EQ(Utf8(Online->SiteUrl), Case.SiteUrl) << Utf8(Case.Configured) << " " << Utf8(Case.CommandLine);
+		StopGame();
 	}
 }

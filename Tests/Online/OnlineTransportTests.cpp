@@ -1,23 +1,17 @@
 #include "QIRNOnline.h"
 
 #include "CredentialStore.h"
-#include "Engine/Engine.h"
-#include "Engine/World.h"
-#include "EngineLoop.h"
 #include "HAL/PlatformProcess.h"
-#include "Misc/CommandLine.h"
-#include "Misc/ConfigCacheIni.h"
-#include "Misc/Paths.h"
 #include "ScopedProxyEnvironment.h"
 #include "ScopedTempDir.h"
 #include "SilentLoopbackListener.h"
 #include "StandInSite.h"
 #include "StdStringConversion.h"
+#include "WorldHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -31,28 +25,22 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_FALSE(Temp.Get().IsEmpty());
-			const char* Root = std::getenv("QIRN_ROOT");
-			ASSERT_NE(Root, nullptr);
-			FPaths::SetProjectDir(FString(UTF8_TO_TCHAR(Root)));
-			FPaths::SetProjectSavedDir(Temp / TEXT("Saved"));
-			FConfigCacheIni::InitializeConfigSystem();
 			FCredentialStore::SetTestFolder(Temp / TEXT("Credentials"));
 			Site.AddAccount("ann", "s3cret pass");
 			ASSERT_NE(Site.Start(), 0);
-			FCommandLine::Set(*(TEXT("-QIRNSite=") + ToFString(Site.Url())));
-			Loop.Init();
-			Online = UQIRNOnline::Get(GEngine ? GEngine->GetCurrentPlayWorld() : nullptr);
+			FWorldHarness::FOptions Options;
+			Options.CommandLine = TEXT("-QIRNSite=") + FromUtf8(Site.Url());
+			Options.SavedDir = Temp / TEXT("Saved");
+			Game = MakeUnique<FWorldHarness>(Options);
+			Online = UQIRNOnline::Get(Game->World());
 			ASSERT_NE(Online, nullptr);
 		}
 
 		void TearDown() override
 		{
-			Loop.Exit();
+			Game.Reset();
 			Site.Stop();
 			FCredentialStore::SetTestFolder(FString());
-			FCommandLine::Set(TEXT(""));
-			FPaths::SetProjectDir(FString());
-			FPaths::SetProjectSavedDir(FString());
 		}
 
 		// Runs engine frames until Done; false after ten seconds of real time.
@@ -65,7 +53,7 @@ namespace
 				{
 					return false;
 				}
-				Loop.Tick(0.01f);
+				Game->Tick(1, 0.01f);
 				FPlatformProcess::Sleep(0.002f);
 			}
 			return true;
@@ -73,7 +61,7 @@ namespace
 
 		FScopedTempDir Temp;
 		StandInSite Site;
-		FEngineLoop Loop;
+		TUniquePtr<FWorldHarness> Game;
 		UQIRNOnline* Online = nullptr;
 	};
 }
@@ -87,7 +75,7 @@ TEST_F(OnlineTransportTest, SignInToThisMachineGoesDirectWhateverProxyIsSet)
 	const std::string Port = std::to_string(Site.GetPort());
 	for (const std::string& Url : {Site.Url(), "http://localhost:" + Port, "http://LocalHost:" + Port})
 	{
-		Online->SiteUrl = ToFString(Url);
+		Online->SiteUrl = FromUtf8(Url);
 		const size_t Before = Site.Requests().size();
 		bool bDone = false;
 		bool bOk = false;

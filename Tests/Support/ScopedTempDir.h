@@ -1,14 +1,15 @@
 #pragma once
 
-#include "CoreTypes.h"
 #include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
-#include "HAL/FileManager.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
-// A fresh folder under $TMPDIR (or /tmp) for one test, removed with its contents afterwards.
+// A fresh folder under $TMPDIR (or /tmp) for one test, removed with its contents afterwards
+// (links inside are removed, never followed).
 class FScopedTempDir
 {
 public:
@@ -18,14 +19,15 @@ public:
 		std::string Pattern = std::string(Base && *Base ? Base : "/tmp") + "/qirn-test-XXXXXX";
 		if (mkdtemp(Pattern.data()))
 		{
-			Path = FString(UTF8_TO_TCHAR(Pattern.c_str())) + TEXT("/");
+			Dir = Pattern + "/";
 		}
 	}
 	~FScopedTempDir()
 	{
-		if (!Path.IsEmpty())
+		if (!Dir.empty())
 		{
-			IFileManager::Get().DeleteDirectory(*Path, false, true);
+			std::error_code Ignored;
+			std::filesystem::remove_all(Dir, Ignored);
 		}
 	}
 
@@ -33,9 +35,11 @@ public:
 	FScopedTempDir& operator=(const FScopedTempDir&) = delete;
 
 	// Ends with '/'; empty when the folder could not be made.
-	const FString& Get() const { return Path; }
-	FString operator/(const TCHAR* Name) const { return Path + Name; }
+	FString Get() const { return FString(UTF8_TO_TCHAR(Dir.c_str())); }
+	FString operator/(const TCHAR* Name) const { return Get() + Name; }
+	// The same folder as UTF-8, for tests that work with standard paths.
+	const std::string& Path() const { return Dir; }
 
 private:
-	FString Path;
+	std::string Dir;
 };

@@ -4,14 +4,24 @@
 #include "Containers/UnrealString.h"
 
 #include <string>
+#include <string_view>
 
-// UTF-8 std::string to FString and back.
-inline FString ToFString(const std::string& Text)
+// Engine strings to standard ones and back, for exact comparisons (FString == ignores case) and
+// for the stand-in services, which speak UTF-8.
+inline std::string Utf8(const FString& Text)
 {
-	return FString(UTF8_TO_TCHAR(Text.c_str()));
+	const FTCHARToUTF8 Converted(*Text, Text.Len());
+	return std::string(Converted.Get(), static_cast<size_t>(Converted.Length()));
 }
 
-inline std::string ToStd(const FString& Text)
+inline FString FromUtf8(std::string_view Text)
 {
-	return std::string(TCHAR_TO_UTF8(*Text));
+	const FUTF8ToTCHAR Converted(Text.data(), static_cast<int32>(Text.size()));
+	return FString(Converted.Length(), Converted.Get());
+}
+
+// The UTF-16 code units, to compare texts unit by unit.
+inline std::u16string Units(const FString& Text)
+{
+	return std::u16string(*Text, static_cast<size_t>(Text.Len()));
 }

@@ -1,22 +1,47 @@
 #pragma once
 
-// A headless game for one test: a fresh project folder (Config/DefaultEngine.ini and the map files
-// the test gives), the engine loop started on a map, and frames run on request. Everything is
-// shut down, and the folder removed, when the harness goes.
+// A headless game for one test, started through the engine loop's own start-up sequence
+// (PreInit, Init) and shut down through its Exit when the harness goes. The project is either a
+// fresh folder holding Config/DefaultEngine.ini and the map files the test gives, or the
+// project's own Config/ and Content/; the player's settings go to a fresh folder unless the test
+// names one. Frames run on request.
 #include "CoreMinimal.h"
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "EngineLoop.h"
 #include "HAL/FileManager.h"
-#include "Misc/ConfigCacheIni.h"
+#include "Misc/CommandLine.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "ScopedTempDir.h"
 
+#include <cstdlib>
+
+// How a harness starts.
+struct FWorldHarnessOptions
+{
+	// Declared, so a brace list of maps never reads as options.
+	FWorldHarnessOptions() = default;
+
+	// The project's own content: the first map, empty for the configured default map. (A fresh
+	// folder opens its DefaultMap.)
+	FString Map;
+	// Options on the command line after the map.
+	FString CommandLine;
+	// The player's settings folder; empty for a fresh one.
+	FString SavedDir;
+	// For a fresh project folder: files under Content/ (path -> text) written before start-up.
+	TMap<FString, FString> ContentFiles;
+	// Runs between PreInit and Init, e.g. to change the configuration or the registered assets.
+	TFunction<void()> BeforeInit;
+};
+
 class FWorldHarness
 {
 public:
+	using FOptions = FWorldHarnessOptions;
+
 	// A map with a floor, two walls and two player starts, as most tests need one.
 	static FString SimpleMap()
 	{
@@ -30,32 +55,45 @@ public:
 		})");
 	}
 
-	// Maps are name -> JSON text; DefaultMap opens first (and is the configured default map).
-	explicit FWorldHarness(const TMap<FString, FString>& Maps, const FString& DefaultMap = TEXT("L_Test"), const FString& ExtraEngineIni = FString())
+	// A fresh project folder: maps are name -> JSON text; DefaultMap opens first (and is the
+	// configured default map); ExtraEngineIni is appended to DefaultEngine.ini.
+	explicit FWorldHarness(const TMap<FString, FString>& Maps, const FString& DefaultMap = TEXT("L_Test"), const FString& ExtraEngineIni = FString(),
+		FOptions Options = FOptions())
 	{
-		if (ProjectDir.IsEmpty())
+		if (TempDir.Get().IsEmpty())
 		{
 			return;
 		}
-		IFileManager::Get().MakeDirectory(*(ProjectDir + TEXT("Config")), true);
-		IFileManager::Get().MakeDirectory(*(ProjectDir + TEXT("Content/Maps")), true);
+		IFileManager::Get().MakeDirectory(*(TempDir / TEXT("Config")), true);
+		IFileManager::Get().MakeDirectory(*(TempDir / TEXT("Content/Maps")), true);
 		for (const auto& Pair : Maps)
 		{
 			WriteMap(Pair.Key, Pair.Value);
 		}
+		for (const auto& Pair : Options.ContentFiles)
+		{
+			const FString Path = TempDir / TEXT("Content/") + Pair.Key;
+			IFileManager::Get().MakeDirectory(*FPaths::GetPath(Path), true);
+			FFileHelper::SaveStringToFile(Pair.Value, *Path);
+		}
 		FFileHelper::SaveStringToFile(FString::Printf(TEXT("[/Script/EngineSettings.GameMapsSettings]\nGameDefaultMap=/Game/Maps/%s\n%s"), *DefaultMap,
 										  *ExtraEngineIni),
-			*(ProjectDir + TEXT("Config/DefaultEngine.ini")));
-		FPaths::SetProjectDir(ProjectDir);
-		FPaths::SetProjectSavedDir(ProjectDir + TEXT("Saved/"));
-		FConfigCacheIni::InitializeConfigSystem();
-		ResetEngineExitRequest();
-		bOpened = Loop.Init(DefaultMap);
+			*(TempDir / TEXT("Config/DefaultEngine.ini")));
+		Options.Map = DefaultMap;
+		Start(TempDir.Get(), Options);
+	}
+
+	// The project's own Config/ and Content/.
+	explicit FWorldHarness(const FOptions& Options)
+	{
+		const char* Root = std::getenv("QIRN_ROOT");
+		Start(Root ? FString(UTF8_TO_TCHAR(Root)) : FString(), Options);
 	}
 
 	~FWorldHarness()
 	{
 		Loop.Exit();
+		FCommandLine::Set(TEXT(""));
 		FPaths::SetProjectDir(FString());
 		FPaths::SetProjectSavedDir(FString());
 	}
@@ -63,10 +101,18 @@ public:
 	FWorldHarness(const FWorldHarness&) = delete;
 	FWorldHarness& operator=(const FWorldHarness&) = delete;
 
-	// Writes (or replaces) Content/Maps/<Name>.json.
+	// Writes (or replaces) Content/Maps/<Name>.json of the fresh project folder.
 	void WriteMap(const FString& Name, const FString& Json) const
 	{
-		FFileHelper::SaveStringToFile(Json, *(ProjectDir + TEXT("Content/Maps/") + Name + TEXT(".json")));
+		FFileHelper::SaveStringToFile(Json, *(TempDir / TEXT("Content/Maps/") + Name + TEXT(".json")));
+	}
+
+	// Opens another map now, as the engine's LoadMap does; false when it cannot be opened.
+	bool OpenMap(const FString& Map)
+	{
+		FWorldContext* Context = GEngine ? GEngine->GetWorldContextFromGameInstance(GEngine->GameInstance) : nullptr;
+		FString Error;
+		return Context && GEngine->LoadMap(*Context, FURL(Map), Error);
 	}
 
 	// Whether the first map opened.
@@ -85,9 +131,28 @@ public:
 	}
 
 private:
+	void Start(const FString& ProjectDir, const FOptions& Options)
+	{
+		FPaths::SetProjectSavedDir(Options.SavedDir.IsEmpty() ? TempDir / TEXT("Saved") : Options.SavedDir);
+		FString CommandLine = Options.Map;
+		if (!ProjectDir.IsEmpty())
+		{
+			CommandLine += TEXT(" -project=\"") + ProjectDir + TEXT("\"");
+		}
+		CommandLine += TEXT(" ") + Options.CommandLine;
+		if (Loop.PreInit(*CommandLine) != 0)
+		{
+			return;
+		}
+		if (Options.BeforeInit)
+		{
+			Options.BeforeInit();
+		}
+		bOpened = Loop.Init() == 0;
+	}
+
 	// Declared first, so the folder goes after the engine loop has shut down.
 	FScopedTempDir TempDir;
-	const FString ProjectDir = TempDir.Get();
 	FEngineLoop Loop;
 	bool bOpened = false;
 };

@@ -48,11 +48,11 @@ namespace
 		void Watch(IWebSocket& Socket)
 		{
 			Socket.OnConnected().AddLambda([this]() { ++Connected; });
-			Socket.OnConnectionError().AddLambda([this](const FString& Error) { Errors.push_back(ToStd(Error)); });
-			Socket.OnMessage().AddLambda([this](const FString& Message) { Messages.push_back(ToStd(Message)); });
+			Socket.OnConnectionError().AddLambda([this](const FString& Error) { Errors.push_back(Utf8(Error)); });
+			Socket.OnMessage().AddLambda([this](const FString& Message) { Messages.push_back(Utf8(Message)); });
 			Socket.OnClosed().AddLambda([this](int32 Code, const FString& Reason, bool bWasClean)
 			{
-				Closes.push_back(FClose{Code, ToStd(Reason), bWasClean});
+				Closes.push_back(FClose{Code, Utf8(Reason), bWasClean});
 			});
 		}
 	};
@@ -78,7 +78,7 @@ namespace
 			TMap<FString, FString> Headers;
 			Headers.Add(TEXT("Authorization"), TEXT("Bearer tok-1"));
 			const std::string Base = "ws" + Site.Url().substr(4);
-			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Base + RoomPath), FString(), Headers);
+			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(Base + RoomPath), FString(), Headers);
 			Log.Watch(*Socket);
 			Socket->Connect();
 			EXPECT_EQ(Log.Events(), 0);
@@ -222,7 +222,7 @@ TEST_F(WebSocketTest, FailureBeforeOpeningGivesOnlyAConnectionError)
 	for (const std::string& Address : Addresses)
 	{
 		FSocketLog Failed;
-		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(Address));
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(Address));
 		Failed.Watch(*Socket);
 		Socket->Connect();
 		EXPECT_EQ(Failed.Events(), 0) << Address;
@@ -241,7 +241,7 @@ TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
 {
 	TMap<FString, FString> Headers;
 	Headers.Add(TEXT("Authorization"), TEXT("Bearer x\r\nX-Injected: 1"));
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws" + Site.Url().substr(4) + RoomPath), FString(), Headers);
 	Log.Watch(*Socket);
 	Socket->Connect();
 	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
@@ -254,7 +254,7 @@ TEST_F(WebSocketTest, UpgradeHeaderThatWouldInjectIsRefused)
 // Closing a socket that is still connecting aborts it: no OnConnected, no event at all.
 TEST_F(WebSocketTest, CloseWhileConnectingAborts)
 {
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws" + Site.Url().substr(4) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws" + Site.Url().substr(4) + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	Socket->Close(1000, TEXT("left"));
@@ -301,8 +301,8 @@ TEST(SecureWebSocketTest, CertificateIsChecked)
 		StandInSite Site;
 		ASSERT_NE(Site.Start(Case.Tls), 0);
 		ASSERT_EQ(Site.Url().rfind("https://", 0), 0u);
-		FWebSocketsModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? ToFString(StandInSite::TrustedCertificatePem()) : FString());
-		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+		FWebSocketsModule::Get().SetCACertificatePem(Case.bTrustTestCertificate ? FromUtf8(StandInSite::TrustedCertificatePem()) : FString());
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("wss" + Site.Url().substr(5) + RoomPath));
 		FWebSocketsModule::Get().SetCACertificatePem(FString());
 		FSocketLog Log;
 		Log.Watch(*Socket);
@@ -330,7 +330,7 @@ TEST_F(WebSocketTest, UpgradeNeverAnsweredEndsInAConnectionErrorAtTheTimeLimit)
 	FTestClock Clock(1000.0);
 	FSilentLoopbackListener Silent;
 	ASSERT_NE(Silent.GetPort(), 0);
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://127.0.0.1:" + std::to_string(Silent.GetPort()) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws://127.0.0.1:" + std::to_string(Silent.GetPort()) + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	PumpCoreTickerFor(0.3);
@@ -401,7 +401,7 @@ TEST_F(WebSocketTest, OtherHostsGoThroughTheEnvironmentsProxyByName)
 		++Lookups;
 		return FString(TEXT("127.0.0.1"));
 	});
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString(std::string("ws://room.example:8080") + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(std::string("ws://room.example:8080") + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	std::string Head;
@@ -422,11 +422,11 @@ TEST_F(WebSocketTest, ConnectDoesNotWaitForTheHostLookup)
 	std::future<std::string> AskedFor = Asked.get_future();
 	const FTestHostResolver Resolver([Released, &Asked](const FString& HostName)
 	{
-		Asked.set_value(ToStd(HostName));
+		Asked.set_value(Utf8(HostName));
 		// Bounded, so that a Connect that waited for the look-up fails instead of hanging.
 		return Released.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? FString(TEXT("127.0.0.1")) : FString();
 	});
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://slow-host.test:" + std::to_string(Site.GetPort()) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws://slow-host.test:" + std::to_string(Site.GetPort()) + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	ASSERT_EQ(AskedFor.wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -446,7 +446,7 @@ TEST_F(WebSocketTest, ConnectDoesNotWaitForTheHostLookup)
 TEST_F(WebSocketTest, HostWithoutAddressGivesAConnectionError)
 {
 	const FTestHostResolver Resolver([](const FString&) { return FString(); });
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("ws://nowhere.test:" + std::to_string(Site.GetPort()) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("ws://nowhere.test:" + std::to_string(Site.GetPort()) + RoomPath));
 	Log.Watch(*Socket);
 	Socket->Connect();
 	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
@@ -473,8 +473,8 @@ TEST(SecureWebSocketTest, CertificateIsCheckedAgainstTheHostName)
 	const FTestHostResolver Resolver([](const FString&) { return FString(TEXT("127.0.0.1")); });
 	for (const FCase& Case : Cases)
 	{
-		FWebSocketsModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
-		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss://" + std::string(Case.Host) + ":" + std::to_string(Site.GetPort()) + RoomPath));
+		FWebSocketsModule::Get().SetCACertificatePem(FromUtf8(StandInSite::TrustedCertificatePem()));
+		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("wss://" + std::string(Case.Host) + ":" + std::to_string(Site.GetPort()) + RoomPath));
 		FWebSocketsModule::Get().SetCACertificatePem(FString());
 		FSocketLog Log;
 		Log.Watch(*Socket);
@@ -491,8 +491,8 @@ TEST(SecureWebSocketTest, IPv6AddressIsCheckedWithoutBracketsAndPort)
 	StandInSite Site;
 	ASSERT_NE(Site.Start(ESiteTls::Trusted, 0, true), 0);
 	ASSERT_EQ(Site.Url().rfind("https://[::1]:", 0), 0u);
-	FWebSocketsModule::Get().SetCACertificatePem(ToFString(StandInSite::TrustedCertificatePem()));
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+	FWebSocketsModule::Get().SetCACertificatePem(FromUtf8(StandInSite::TrustedCertificatePem()));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("wss" + Site.Url().substr(5) + RoomPath));
 	FWebSocketsModule::Get().SetCACertificatePem(FString());
 	FSocketLog Log;
 	Log.Watch(*Socket);
@@ -509,7 +509,7 @@ TEST(SecureWebSocketTest, IPv6AddressIsCheckedWithoutBracketsAndPort)
 TEST(SecureWebSocketTest, CertificateBesideTheWorkingFolderIsNotTrusted)
 {
 	FScopedTempDir Temp;
-	const std::filesystem::path Root(ToStd(Temp.Get()));
+	const std::filesystem::path Root(Utf8(Temp.Get()));
 	std::filesystem::create_directories(Root / "work");
 	std::filesystem::create_directories(Root / "share");
 	const std::string Pem = StandInSite::TrustedCertificatePem();
@@ -529,7 +529,7 @@ TEST(SecureWebSocketTest, CertificateBesideTheWorkingFolderIsNotTrusted)
 	std::filesystem::current_path(Root / "work");
 	StandInSite Site;
 	ASSERT_NE(Site.Start(ESiteTls::Trusted), 0);
-	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(ToFString("wss" + Site.Url().substr(5) + RoomPath));
+	TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8("wss" + Site.Url().substr(5) + RoomPath));
 	FSocketLog Log;
 	Log.Watch(*Socket);
 	Socket->Connect();

@@ -2,6 +2,7 @@
 
 #include "CredentialFile.h"
 #include "HAL/PlatformMisc.h"
+#include "Misc/App.h"
 #include "Misc/PlainName.h"
 #include "SecretService.h"
 
@@ -29,7 +30,7 @@ namespace
 		return std::string(Converted.Get(), static_cast<size_t>(Converted.Length()));
 	}
 
-	// $XDG_CONFIG_HOME when it is absolute, else $HOME/.config; then the game's folder.
+	// $XDG_CONFIG_HOME when it is absolute, else $HOME/.config; then the project's folder.
 	std::string DefaultFolder()
 	{
 		FString Base = FPlatformMisc::GetEnvironmentVariable(TEXT("XDG_CONFIG_HOME"));
@@ -42,7 +43,7 @@ namespace
 			}
 			Base = Home + TEXT("/.config");
 		}
-		return ToUtf8(Base + TEXT("/QIRN_Dornvale/Credentials"));
+		return ToUtf8(Base + TEXT("/") + FApp::GetProjectName() + TEXT("/Credentials"));
 	}
 
 	bool UseSecretService()

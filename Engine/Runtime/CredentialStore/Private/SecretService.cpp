@@ -1,5 +1,8 @@
 #include "SecretService.h"
 
+#include "Containers/StringConv.h"
+#include "Misc/App.h"
+
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
@@ -109,7 +112,7 @@ bool FSecretService::Write(const std::string& Key, const std::string& Secret)
 {
 	FCallWatchdog Watchdog;
 	GError* Error = nullptr;
-	const std::string Label = "QIRN_Dornvale " + Key;
+	const std::string Label = std::string(TCHAR_TO_UTF8(FApp::GetProjectName())) + " " + Key;
 	const gboolean bStored = secret_password_store_sync(GetSchema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Secret.c_str(),
 		Watchdog.Get(), &Error, "key", Key.c_str(), nullptr);
 	g_clear_error(&Error);

@@ -6,8 +6,8 @@
 
 // The platform's protected per-user store of secrets, such as a sign-in token. Secrets go to
 // the desktop's secret service when one answers on the session bus, else to files only their
-// user can read: one file per key, mode 0600, in a 0700 folder "QIRN_Dornvale/Credentials/"
-// under $XDG_CONFIG_HOME (or ~/.config). A file or folder that others can read or that another
+// user can read: one file per key, mode 0600, in a 0700 folder "<project name>/Credentials/"
+// under $XDG_CONFIG_HOME (or ~/.config), the name being FApp::GetProjectName(). A file or folder that others can read or that another
 // user owns is refused. Keys are 1 to 64 letters, digits, '.', '-' or '_', not starting with '.'.
 class FCredentialStore
 {

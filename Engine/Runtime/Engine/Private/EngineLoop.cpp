@@ -1,11 +1,45 @@
 #include "EngineLoop.h"
+#include "Audio/AudioLog.h"
+#include "Audio/SoundManifest.h"
 #include "Containers/Ticker.h"
+#include "Engine/ContentClassLoader.h"
 #include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "HAL/PlatformProcess.h"
+#include "HAL/PlatformTime.h"
 #include "Misc/App.h"
+#include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/Package.h"
+#include "UObject/ScriptClass.h"
 #include "UObject/UObjectGlobals.h"
+
+namespace
+{
+	constexpr double ExecutableFrameStep = 1.0 / 60.0;
+
+	// The command line's first argument when it is not an option, as on the engine; quotes
+	// around it are dropped.
+	FString MapArgument(const TCHAR* CmdLine)
+	{
+		FString Line(CmdLine);
+		Line.TrimStartInline();
+		if (Line.IsEmpty() || Line[0] == TEXT('-'))
+		{
+			return FString();
+		}
+		const bool bQuoted = Line[0] == TEXT('"');
+		const int32 Start = bQuoted ? 1 : 0;
+		int32 End = Start;
+		while (End < Line.Len() && (bQuoted ? Line[End] != TEXT('"') : Line[End] != TEXT(' ') && Line[End] != TEXT('\t')))
+		{
+			++End;
+		}
+		return Line.Mid(Start, End - Start);
+	}
+}
 
 FEngineLoop::~FEngineLoop()
 {
@@ -27,18 +61,34 @@ FEngineLoopStage& FEngineLoop::OnWidgetStage()
 	return Stage;
 }
 
-bool FEngineLoop::Init(const FString& InitialMap)
+int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 {
 	if (bInitialized)
 	{
-		return false;
+		return 1;
 	}
 	bInitialized = true;
 	FrameCount = 0;
-	if (!GConfig)
+	StartSeconds = -1.0;
+	ResetEngineExitRequest();
+
+	// The command line, then the configuration of the project folder it gives.
+	FCommandLine::Set(CmdLine);
+	const TCHAR* Line = FCommandLine::Get();
+	MaxFrames = 0;
+	MaxSeconds = 0.0;
+	FParse::Value(Line, TEXT("Frames="), MaxFrames);
+	FParse::Value(Line, TEXT("Seconds="), MaxSeconds);
+	bUnpaced = FParse::Param(Line, TEXT("Unpaced"));
+	FApp::SetFixedDeltaTime(ExecutableFrameStep);
+
+	FConfigCacheIni::InitializeConfigSystem();
+	if (FParse::Param(Line, TEXT("AudioLog")))
 	{
-		FConfigCacheIni::InitializeConfigSystem();
+		FAudioLog::StartPrinting();
 	}
+
+	// The modules: the script types linked in, then the game module's start-up.
 	ProcessNewlyLoadedUObjects();
 	const FName GameModule(FApp::GetProjectName());
 	if (FModuleManager::Get().ModuleExists(FApp::GetProjectName()))
@@ -46,6 +96,18 @@ bool FEngineLoop::Init(const FString& InitialMap)
 		FModuleManager::Get().LoadModule(GameModule);
 	}
 
+	// The content the configuration names.
+	FSoundManifest::RegisterConfiguredFolders();
+	ContentClasses = FContentClassLoader::RegisterConfiguredFolders();
+	return 0;
+}
+
+int32 FEngineLoop::Init()
+{
+	if (!bInitialized || GEngine)
+	{
+		return 1;
+	}
 	GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 	GEngine->AddToRoot();
 	GEngine->Init();
@@ -53,11 +115,44 @@ bool FEngineLoop::Init(const FString& InitialMap)
 	FWorldContext* Context = GEngine->GetWorldContextFromGameInstance(GEngine->GameInstance);
 	if (!Context)
 	{
-		return false;
+		return 1;
 	}
-	const FString Map = InitialMap.IsEmpty() ? UEngine::GetDefaultMapName() : InitialMap;
+	const FString Requested = MapArgument(FCommandLine::Get());
+	const FString Map = Requested.IsEmpty() ? UEngine::GetDefaultMapName() : Requested;
 	FString Error;
-	return GEngine->Browse(*Context, FURL(Map), Error);
+	return GEngine->Browse(*Context, FURL(Map), Error) && GEngine->GetCurrentPlayWorld() ? 0 : 1;
+}
+
+void FEngineLoop::Tick()
+{
+	const double Now = FPlatformTime::Seconds();
+	if (StartSeconds < 0.0)
+	{
+		StartSeconds = Now;
+		NextFrameSeconds = Now;
+	}
+	if ((MaxFrames > 0 && FrameCount >= MaxFrames) || (MaxSeconds > 0.0 && Now - StartSeconds >= MaxSeconds))
+	{
+		RequestEngineExit(TEXT("frame limit"));
+		return;
+	}
+	const double Step = FApp::GetFixedDeltaTime();
+	Tick(static_cast<float>(Step));
+	if (bUnpaced)
+	{
+		return;
+	}
+	NextFrameSeconds += Step;
+	const double Wait = NextFrameSeconds - FPlatformTime::Seconds();
+	if (Wait > 0.0)
+	{
+		FPlatformProcess::Sleep(static_cast<float>(Wait));
+	}
+	else
+	{
+		// Behind: start the next frame now rather than racing to catch up.
+		NextFrameSeconds = FPlatformTime::Seconds();
+	}
 }
 
 void FEngineLoop::Tick(float DeltaSeconds)
@@ -82,6 +177,7 @@ void FEngineLoop::Exit()
 		return;
 	}
 	bInitialized = false;
+	FAudioLog::StopPrinting();
 	if (GEngine)
 	{
 		GEngine->PreExit();
@@ -89,6 +185,11 @@ void FEngineLoop::Exit()
 		GEngine->MarkAsGarbage();
 		GEngine = nullptr;
 	}
+	for (UClass* Class : ContentClasses)
+	{
+		FScriptClassBuilder::Unregister(Class);
+	}
+	ContentClasses.Empty();
 	CollectGarbage();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 }

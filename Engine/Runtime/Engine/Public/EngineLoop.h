@@ -2,12 +2,15 @@
 
 #include "CoreMinimal.h"
 
+class UClass;
+
 DECLARE_MULTICAST_DELEGATE_OneParam(FEngineLoopStage, float /* DeltaSeconds */);
 
-// Runs the engine one frame at a time with a given step, in the engine's order: input
-// pre-processing, the core ticker (which also pumps HTTP and websockets), the worlds (tick groups,
-// timers), the tickable objects, the widgets, then the end of the frame (deferred destruction and
-// travel).
+// The one start-up sequence of the executable and the tests, and the frame loop. PreInit and Init
+// start the engine, Tick runs frames in the engine's order (input pre-processing, the core ticker,
+// which also pumps HTTP and websockets, the worlds with their tick groups and timers, the tickable
+// objects, the widgets, then the end of the frame: deferred destruction and travel), Exit shuts
+// it down.
 class FEngineLoop
 {
 public:
@@ -16,13 +19,24 @@ public:
 	FEngineLoop& operator=(const FEngineLoop&) = delete;
 	~FEngineLoop();
 
+	// The command line (the project folder from -project=, else found by FPaths; -Frames=N,
+	// -Seconds=S, -Unpaced and -AudioLog for the executable's frames), the configuration, the
+	// modules (newly loaded script types, then the game module's start-up) and the content the
+	// configuration names (sound manifests, content classes). 0 on success.
+	int32 PreInit(const TCHAR* CmdLine);
 	// Creates GEngine, the game instance with its subsystems and the local player, then opens the
-	// map (the default map when empty). False when no map could be opened; the engine is left
-	// running for Exit.
-	bool Init(const FString& InitialMap = FString());
-	// One frame of DeltaSeconds.
+	// first map: the command line's first argument when it is not an option (a map, possibly with
+	// travel options), else the default map. 0 when a map opened, else 1; the engine is left
+	// running for Exit either way.
+	int32 Init();
+	// One frame of the executable: the fixed step of FApp::GetFixedDeltaTime(), paced to real
+	// time unless -Unpaced. When -Frames frames have run or -Seconds of real time have passed it
+	// runs no frame and asks the engine to exit instead.
+	void Tick();
+	// One frame of DeltaSeconds, unpaced.
 	void Tick(float DeltaSeconds);
-	// Shuts the game instance down, tears the world down, destroys the engine and unloads modules.
+	// Shuts the game instance down, tears the world down, destroys the engine, unregisters the
+	// content classes and unloads modules.
 	void Exit();
 
 	int64 GetFrameCount() const { return FrameCount; }
@@ -36,4 +50,12 @@ public:
 private:
 	int64 FrameCount = 0;
 	bool bInitialized = false;
+	TArray<UClass*> ContentClasses;
+
+	// The executable's limits and pacing.
+	int32 MaxFrames = 0;
+	double MaxSeconds = 0.0;
+	bool bUnpaced = false;
+	double StartSeconds = -1.0;
+	double NextFrameSeconds = 0.0;
 };

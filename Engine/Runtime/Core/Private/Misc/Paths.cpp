@@ -3,6 +3,9 @@
 #include "HAL/PlatformMisc.h"
 #include "HAL/PlatformProcess.h"
 #include "Containers/StringConv.h"
+#include "Misc/App.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 
 #include <mutex>
 #include <pwd.h>
@@ -87,12 +90,41 @@ namespace
 	}
 }
 
+namespace
+{
+	bool HoldsProject(const FString& Dir)
+	{
+		return FPaths::DirectoryExists(FPaths::Combine(Dir, TEXT("Content"))) && FPaths::DirectoryExists(FPaths::Combine(Dir, TEXT("Config")));
+	}
+
+	// The nearest folder above the executable that holds Content/ and Config/, looked up once;
+	// empty when there is none.
+	const FString& ProjectDirAboveExecutable()
+	{
+		static const FString Found = []() {
+			FString Dir = FPlatformProcess::BaseDir();
+			FPaths::NormalizeDirectoryName(Dir);
+			while (!Dir.IsEmpty() && !HoldsProject(Dir))
+			{
+				const FString Parent = FPaths::GetPath(Dir);
+				Dir = Parent == Dir ? FString() : Parent;
+			}
+			return Dir;
+		}();
+		return Found;
+	}
+}
+
 FString FPaths::ProjectDir()
 {
 	FString Dir = ReadOverride(ProjectDirOverride);
 	if (Dir.IsEmpty())
 	{
-		Dir = FPlatformMisc::GetEnvironmentVariable(TEXT("QIRN_PROJECT_DIR"));
+		FParse::Value(FCommandLine::Get(), TEXT("-project="), Dir);
+	}
+	if (Dir.IsEmpty())
+	{
+		Dir = ProjectDirAboveExecutable();
 	}
 	return AsDirectory(Dir);
 }
@@ -120,7 +152,7 @@ FString FPaths::ProjectUserDir()
 		}
 		DataHome = Home / TEXT(".local/share");
 	}
-	return AsDirectory(DataHome / TEXT("QIRN_Dornvale"));
+	return AsDirectory(DataHome / FApp::GetProjectName());
 }
 
 FString FPaths::ProjectSavedDir()

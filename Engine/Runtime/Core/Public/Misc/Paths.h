@@ -9,12 +9,13 @@ class FPaths
 {
 public:
 	// The project root, holding Content/ and Config/: the folder given to SetProjectDir, else the
-	// environment variable QIRN_PROJECT_DIR, else the current directory.
+	// command line's -project=<folder>, else the nearest folder above the executable that holds
+	// Content/ and Config/, else the current directory.
 	static FString ProjectDir();
 	static FString ProjectContentDir();
 	static FString ProjectConfigDir();
-	// The per-user folder: $XDG_DATA_HOME (or ~/.local/share) + "QIRN_Dornvale/"; without a home
-	// folder, ProjectDir() + "User/".
+	// The per-user folder: $XDG_DATA_HOME (or ~/.local/share) + the project's name
+	// (FApp::GetProjectName()) + "/"; without a home folder, ProjectDir() + "User/".
 	static FString ProjectUserDir();
 	// The folder given to SetProjectSavedDir, else ProjectUserDir() + "Saved/".
 	static FString ProjectSavedDir();

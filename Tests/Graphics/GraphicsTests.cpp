@@ -1,12 +1,15 @@
 // The four graphics quality levels: the start-up choice, the saved setting and what each applies.
-#include "AudioTestGame.h"
-
 #include "GameFramework/GameUserSettings.h"
 #include "HAL/IConsoleManager.h"
+#include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "QIRNGraphics.h"
 #include "RHI.h"
 #include "Scalability.h"
+#include "TestPrinting.h"
+#include "WorldHarness.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -26,11 +29,18 @@ namespace
 		GRHISupportsRayTracingShaders = bSupported;
 	}
 
+	FWorldHarness::FOptions OnTerminal()
+	{
+		FWorldHarness::FOptions Options;
+		Options.Map = TEXT("L_QIRN_Terminal");
+		return Options;
+	}
+
 	class GraphicsTest : public ::testing::Test
 	{
 	protected:
 		void TearDown() override { SetRayTracingSupport(false); }
-		FAudioTestGame Game{TEXT("L_QIRN_Terminal")};
+		FWorldHarness Game{OnTerminal()};
 	};
 }
 

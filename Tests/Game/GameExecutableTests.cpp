@@ -1,5 +1,7 @@
 // The game executable started as a process on the project's own maps.
 
+#include "ScopedTempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,36 +27,11 @@ std::string ProjectRoot()
 	return Root ? Root : ".";
 }
 
-// A per-run user folder, so the player's settings the game writes stay out of the real one.
-class FUserDataDir
-{
-public:
-	FUserDataDir()
-	{
-		const char* Base = std::getenv("TMPDIR");
-		Path = std::string(Base && *Base ? Base : "/tmp") + "/qirn-game-XXXXXX";
-		if (!mkdtemp(Path.data()))
-		{
-			Path.clear();
-		}
-	}
-	FUserDataDir(const FUserDataDir&) = delete;
-	FUserDataDir& operator=(const FUserDataDir&) = delete;
-	~FUserDataDir()
-	{
-		if (!Path.empty())
-		{
-			std::filesystem::remove_all(Path);
-		}
-	}
-	std::string Path;
-};
-
 // Runs the game with Environment (shell assignments or "env -u ...") before it and UserData as the
 // player's user folder.
-FRun RunWith(const std::string& Environment, const std::string& Arguments, const FUserDataDir& UserData = FUserDataDir())
+FRun RunWith(const std::string& Environment, const std::string& Arguments, const FScopedTempDir& UserData = FScopedTempDir())
 {
-	const std::string Command = Environment + " XDG_DATA_HOME='" + UserData.Path + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
+	const std::string Command = Environment + " XDG_DATA_HOME='" + UserData.Path() + "' '" QIRN_GAME_EXE "' " + Arguments + " 2>&1";
 	FRun Run;
 	FILE* Pipe = popen(Command.c_str(), "r");
 	if (!Pipe)
@@ -71,21 +48,21 @@ FRun RunWith(const std::string& Environment, const std::string& Arguments, const
 	return Run;
 }
 
-FRun RunGame(const std::string& Arguments, const FUserDataDir& UserData = FUserDataDir())
+FRun RunGame(const std::string& Arguments, const FScopedTempDir& UserData = FScopedTempDir())
 {
-	return RunWith("QIRN_PROJECT_DIR='" + ProjectRoot() + "'", Arguments, UserData);
+	return RunWith("", Arguments + " -project='" + ProjectRoot() + "'", UserData);
 }
 }
 
 TEST(GameExecutable, RunsTheDefaultMapForTheFramesAskedAndExits)
 {
-	const FUserDataDir UserData;
-	ASSERT_FALSE(UserData.Path.empty());
+	const FScopedTempDir UserData;
+	ASSERT_FALSE(UserData.Path().empty());
 	const FRun Run = RunGame("-Frames=120 -Unpaced", UserData);
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 120 frames\n");
 	// The game's subsystems ran their start-up: the graphics quality was applied and saved.
-	std::ifstream Settings(UserData.Path + "/QIRN_Dornvale/Saved/Config/GameUserSettings.ini");
+	std::ifstream Settings(UserData.Path() + "QIRN_Dornvale/Saved/Config/GameUserSettings.ini");
 	const std::string Text((std::istreambuf_iterator<char>(Settings)), std::istreambuf_iterator<char>());
 	EXPECT_NE(Text.find("[ScalabilityGroups]"), std::string::npos) << Text;
 }
@@ -131,31 +108,34 @@ TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)
 	EXPECT_LE(Frames, 32);
 }
 
-TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheVariable)
+TEST(GameExecutable, FindsTheProjectAboveItsOwnFolderWithoutTheOption)
 {
 	const std::string Executable = QIRN_GAME_EXE;
 	if (Executable.rfind(ProjectRoot(), 0) != 0)
 	{
 		GTEST_SKIP() << "the build folder is outside the project";
 	}
-	const FRun Run = RunWith("cd /tmp && env -u QIRN_PROJECT_DIR", "-Frames=3 -Unpaced");
+	const FRun Run = RunWith("cd /tmp &&", "-Frames=3 -Unpaced");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_QIRN_Menu\nQIRN_Dornvale: 3 frames\n");
 }
 
 TEST(GameExecutable, MapsPlaceTheSampleContentClassesByTheirContentPaths)
 {
-	// A temporary project whose only map places the template's character and rifle.
-	const FUserDataDir Project;
-	ASSERT_FALSE(Project.Path.empty());
-	std::filesystem::create_directories(Project.Path + "/Config");
-	std::filesystem::create_directories(Project.Path + "/Content/Maps");
-	std::ofstream(Project.Path + "/Content/Maps/L_Armory.json") << R"({"actors": [
+	// A temporary project with the template's content whose only map places its character and rifle.
+	const FScopedTempDir Project;
+	ASSERT_FALSE(Project.Path().empty());
+	std::filesystem::create_directories(Project.Path() + "Config");
+	std::filesystem::create_directories(Project.Path() + "Content/Maps");
+	std::filesystem::copy(ProjectRoot() + "/Content/Variant_Shooter", Project.Path() + "Content/Variant_Shooter", std::filesystem::copy_options::recursive);
+	std::ofstream(Project.Path() + "Config/DefaultEngine.ini")
+		<< "[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n";
+	std::ofstream(Project.Path() + "Content/Maps/L_Armory.json") << R"({"actors": [
 		{"class": "/Game/Variant_Shooter/Blueprints/BP_ShooterCharacter.BP_ShooterCharacter_C", "name": "Guard",
 		 "location": [0, 0, 100], "properties": {"Current HP": 40}},
 		{"class": "/Game/Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.BP_ShooterWeapon_Rifle_C", "name": "RackRifle",
 		 "location": [200, 0, 50]}]})";
-	const FRun Run = RunWith("QIRN_PROJECT_DIR='" + Project.Path + "'", "L_Armory -Frames=3 -Unpaced");
+	const FRun Run = RunWith("", "L_Armory -Frames=3 -Unpaced -project='" + Project.Path() + "'");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
 	EXPECT_EQ(Run.Output, "QIRN_Dornvale: map L_Armory\nQIRN_Dornvale: 3 frames\n");
 }

@@ -1,31 +1,15 @@
 #pragma once
 
+// JSON text parsed into objects and objects written as text, for the tests of JSON readers.
 #include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
 #include "Dom/JsonObject.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Serialization/JsonSerializer.h"
+#include "StdStringConversion.h"
 
 #include <string>
 #include <string_view>
-
-// FString == ignores case; tests compare exact texts through these.
-inline std::string Utf8(const FString& Text)
-{
-	const FTCHARToUTF8 Converted(*Text, Text.Len());
-	return std::string(Converted.Get(), static_cast<size_t>(Converted.Length()));
-}
-
-inline std::u16string Units(const FString& Text)
-{
-	return std::u16string(*Text, static_cast<size_t>(Text.Len()));
-}
-
-inline FString FromUtf8(std::string_view Text)
-{
-	const FUTF8ToTCHAR Converted(Text.data(), static_cast<int32>(Text.size()));
-	return FString(Converted.Length(), Converted.Get());
-}
 
 inline TSharedPtr<FJsonObject> ParseObject(const FString& Text)
 {

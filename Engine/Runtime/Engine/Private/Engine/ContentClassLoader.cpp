@@ -1,0 +1,154 @@
+#include "Engine/ContentClassLoader.h"
+
+#include "Dom/JsonObject.h"
+#include "HAL/FileManager.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/FileHelper.h"
+#include "Misc/Paths.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "UObject/ScriptClass.h"
+
+namespace
+{
+	// A folder inside the content directory: relative, without "." or ".." segments.
+	bool IsContentFolder(const FString& Folder)
+	{
+		TArray<FString> Parts;
+		Folder.ParseIntoArray(Parts, TEXT("/"), true);
+		for (const FString& Part : Parts)
+		{
+			if (Part == TEXT(".") || Part == TEXT("..") || Part.Contains(TEXT("\\")))
+			{
+				return false;
+			}
+		}
+		return Parts.Num() > 0 && !Folder.StartsWith(TEXT("/"));
+	}
+
+	// Adds one described property; false for an unknown type or a class that is not found.
+	bool AddProperty(FScriptClassBuilder& Builder, const FJsonObject& Description)
+	{
+		FString Name;
+		FString Type;
+		if (!Description.TryGetStringField(TEXT("name"), Name) || Name.IsEmpty() || !Description.TryGetStringField(TEXT("type"), Type))
+		{
+			return false;
+		}
+		double Number = 0.0;
+		Description.TryGetNumberField(TEXT("default"), Number);
+		if (Type == TEXT("real"))
+		{
+			Builder.AddProperty<double>(*Name, Number);
+		}
+		else if (Type == TEXT("int"))
+		{
+			int32 Value = 0;
+			Description.TryGetNumberField(TEXT("default"), Value);
+			Builder.AddProperty<int32>(*Name, Value);
+		}
+		else if (Type == TEXT("byte"))
+		{
+			if (Number < 0.0 || Number > 255.0)
+			{
+				return false;
+			}
+			Builder.AddProperty<uint8>(*Name, static_cast<uint8>(Number));
+		}
+		else if (Type == TEXT("bool"))
+		{
+			bool bValue = false;
+			Description.TryGetBoolField(TEXT("default"), bValue);
+			Builder.AddProperty<bool>(*Name, bValue);
+		}
+		else if (Type == TEXT("object"))
+		{
+			FString ClassPath;
+			const UClass* PropertyClass = Description.TryGetStringField(TEXT("class"), ClassPath) ? FindObject<UClass>(nullptr, *ClassPath) : nullptr;
+			if (!PropertyClass)
+			{
+				return false;
+			}
+			Builder.AddProperty<TObjectPtr<UObject>>(*Name, nullptr, {PropertyClass});
+		}
+		else
+		{
+			return false;
+		}
+		return true;
+	}
+
+	UClass* BuildClass(const FString& PackagePath, const FString& ClassName, const FString& Text)
+	{
+		TSharedPtr<FJsonObject> Description;
+		FString SuperPath;
+		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Description) || !Description.IsValid() ||
+			!Description->TryGetStringField(TEXT("superClass"), SuperPath))
+		{
+			return nullptr;
+		}
+		UClass* SuperClass = FindObject<UClass>(nullptr, *SuperPath);
+		if (!SuperClass)
+		{
+			return nullptr;
+		}
+		FScriptClassBuilder Builder(*PackagePath, *ClassName, SuperClass);
+		const TArray<TSharedPtr<FJsonValue>>* Properties = nullptr;
+		if (Description->TryGetArrayField(TEXT("properties"), Properties))
+		{
+			for (const TSharedPtr<FJsonValue>& Value : *Properties)
+			{
+				const TSharedPtr<FJsonObject>* Property = nullptr;
+				if (!Value.IsValid() || !Value->TryGetObject(Property) || !AddProperty(Builder, **Property))
+				{
+					return nullptr;
+				}
+			}
+		}
+		return Builder.Build();
+	}
+}
+
+TArray<UClass*> FContentClassLoader::RegisterFolder(const FString& ContentFolder)
+{
+	TArray<UClass*> Classes;
+	if (!IsContentFolder(ContentFolder))
+	{
+		return Classes;
+	}
+	const FString Folder = FPaths::ProjectContentDir() / ContentFolder;
+	TArray<FString> Files;
+	IFileManager::Get().FindFiles(Files, *Folder, TEXT(".json"));
+	for (const FString& File : Files)
+	{
+		const FString Name = FPaths::GetBaseFilename(File);
+		const FString PackagePath = TEXT("/Game/") + ContentFolder / Name;
+		const FString ClassName = Name + TEXT("_C");
+		UClass* Class = FindObject<UClass>(nullptr, *(PackagePath + TEXT(".") + ClassName));
+		FString Text;
+		if (!Class && FFileHelper::LoadFileToString(Text, *(Folder / File)))
+		{
+			Class = BuildClass(PackagePath, ClassName, Text);
+		}
+		if (Class)
+		{
+			Classes.Add(Class);
+		}
+	}
+	return Classes;
+}
+
+TArray<UClass*> FContentClassLoader::RegisterConfiguredFolders()
+{
+	TArray<FString> Folders;
+	if (GConfig)
+	{
+		GConfig->GetArray(TEXT("ContentClasses"), TEXT("ClassFolders"), Folders, GEngineIni);
+	}
+	TArray<UClass*> Classes;
+	for (const FString& Folder : Folders)
+	{
+		Classes.Append(RegisterFolder(Folder));
+	}
+	return Classes;
+}
