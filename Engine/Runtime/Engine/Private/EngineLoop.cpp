@@ -2,6 +2,7 @@
 #include "Audio/AudioLog.h"
 #include "Audio/SoundManifest.h"
 #include "Containers/Ticker.h"
+#include "Engine/ContentAssetLoader.h"
 #include "Engine/ContentClassLoader.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
@@ -12,6 +13,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 #include "Modules/ModuleManager.h"
+#include "UObject/AssetRegistry.h"
 #include "UObject/Package.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectGlobals.h"
@@ -98,6 +100,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 
 	// The content the configuration names.
 	FSoundManifest::RegisterConfiguredFolders();
+	ContentAssets = FContentAssetLoader::RegisterConfiguredFolders();
 	ContentClasses = FContentClassLoader::RegisterConfiguredFolders();
 	return 0;
 }
@@ -190,6 +193,11 @@ void FEngineLoop::Exit()
 		FScriptClassBuilder::Unregister(Class);
 	}
 	ContentClasses.Empty();
+	for (const FString& Asset : ContentAssets)
+	{
+		FAssetRegistry::Unregister(Asset);
+	}
+	ContentAssets.Empty();
 	CollectGarbage();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 }

@@ -22,7 +22,7 @@ public:
 	// The command line (the project folder from -project=, else found by FPaths; -Frames=N,
 	// -Seconds=S, -Unpaced and -AudioLog for the executable's frames), the configuration, the
 	// modules (newly loaded script types, then the game module's start-up) and the content the
-	// configuration names (sound manifests, content classes). 0 on success.
+	// configuration names (sound manifests, content assets, content classes). 0 on success.
 	int32 PreInit(const TCHAR* CmdLine);
 	// Creates GEngine, the game instance with its subsystems and the local player, then opens the
 	// first map: the command line's first argument when it is not an option (a map, possibly with
@@ -36,7 +36,7 @@ public:
 	// One frame of DeltaSeconds, unpaced.
 	void Tick(float DeltaSeconds);
 	// Shuts the game instance down, tears the world down, destroys the engine, unregisters the
-	// content classes and unloads modules.
+	// content classes and assets and unloads modules.
 	void Exit();
 
 	int64 GetFrameCount() const { return FrameCount; }
@@ -51,6 +51,7 @@ private:
 	int64 FrameCount = 0;
 	bool bInitialized = false;
 	TArray<UClass*> ContentClasses;
+	TArray<FString> ContentAssets;
 
 	// The executable's limits and pacing.
 	int32 MaxFrames = 0;

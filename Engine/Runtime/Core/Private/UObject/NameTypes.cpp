@@ -1,7 +1,9 @@
 #include "UObject/NameTypes.h"
 
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace
 {
@@ -10,11 +12,14 @@ namespace
 		size_t operator()(const FString& Name) const { return GetTypeHash(Name); }
 	};
 
-	// The spelling of each name by index, and the index of each name (case-insensitively).
+	// The spelling of each name by index, and the index of each name (case-insensitively). Names
+	// are made and read on any thread: lookups share the lock, additions take it alone, and a
+	// spelling never moves once added.
 	struct FNameTable
 	{
-		std::vector<FString> Spellings;
+		std::deque<FString> Spellings;
 		std::unordered_map<FString, uint32, FNameKeyHash> Indices;
+		mutable std::shared_mutex Lock;
 
 		FNameTable()
 		{
@@ -28,6 +33,15 @@ namespace
 			{
 				return NAME_None;
 			}
+			{
+				std::shared_lock<std::shared_mutex> Reading(Lock);
+				const auto Found = Indices.find(Name);
+				if (Found != Indices.end())
+				{
+					return Found->second;
+				}
+			}
+			std::unique_lock<std::shared_mutex> Writing(Lock);
 			const auto Found = Indices.find(Name);
 			if (Found != Indices.end())
 			{
@@ -37,6 +51,12 @@ namespace
 			Spellings.push_back(Name);
 			Indices.emplace(Name, Index);
 			return Index;
+		}
+
+		const FString& Spelling(uint32 Index) const
+		{
+			std::shared_lock<std::shared_mutex> Reading(Lock);
+			return Spellings[Index];
 		}
 	};
 
@@ -66,12 +86,12 @@ FName::FName(const FString& InName)
 
 FString FName::ToString() const
 {
-	return GetNameTable().Spellings[Index];
+	return GetNameTable().Spelling(Index);
 }
 
 void FName::ToString(FString& Out) const
 {
-	Out = GetNameTable().Spellings[Index];
+	Out = GetNameTable().Spelling(Index);
 }
 
 bool FName::operator==(const TCHAR* Other) const
@@ -80,11 +100,11 @@ bool FName::operator==(const TCHAR* Other) const
 	{
 		return IsNone();
 	}
-	return GetNameTable().Spellings[Index] == Other;
+	return GetNameTable().Spelling(Index) == Other;
 }
 
 bool FName::LexicalLess(const FName& Other) const
 {
 	const FNameTable& Table = GetNameTable();
-	return Table.Spellings[Index].Compare(Table.Spellings[Other.Index], ESearchCase::IgnoreCase) < 0;
+	return Table.Spelling(Index).Compare(Table.Spelling(Other.Index), ESearchCase::IgnoreCase) < 0;
 }

@@ -166,6 +166,7 @@ public:
 	float GetLifeSpan() const;
 	virtual void LifeSpanExpired() { Destroy(); }
 
+	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
 	void SetActorHiddenInGame(bool bNewHidden);
 	bool IsHidden() const { return bHidden; }
 	void SetActorEnableCollision(bool bNewActorEnableCollision);
