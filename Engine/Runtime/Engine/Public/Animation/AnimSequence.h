@@ -21,6 +21,7 @@ struct FAnimExtractContext
 struct FAnimationPoseData
 {
 	explicit FAnimationPoseData(FPoseContext& InPoseContext) : Pose(InPoseContext.Pose) {}
+	explicit FAnimationPoseData(FCompactPose& InPose) : Pose(InPose) {}
 	FCompactPose& GetPose() { return Pose; }
 
 private:
