@@ -17,9 +17,9 @@ class TJsonReader
 {
 public:
 	// Reads its own copy of JsonString.
-	explicit TJsonReader(const FString& JsonString)
-		requires std::is_same_v<CharType, TCHAR>
-		: OwnedText(JsonString), Text(*OwnedText, static_cast<size_t>(OwnedText.Len()))
+	template<class TextCharType = CharType>
+		requires std::is_same_v<TextCharType, TCHAR>
+	explicit TJsonReader(const FString& JsonString) : OwnedText(JsonString), Text(*OwnedText, static_cast<size_t>(OwnedText.Len()))
 	{
 	}
 
