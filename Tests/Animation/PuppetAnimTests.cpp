@@ -51,7 +51,7 @@ namespace
 			World.Tick(1, DeltaSeconds);
 		}
 
-		FPuppetWorld World;
+		FWorldHarness World = PuppetFixture::StartWorld();
 	};
 
 	struct FChoice

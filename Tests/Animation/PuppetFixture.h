@@ -99,14 +99,13 @@ namespace PuppetFixture
 		return TEXT("[ContentAssets]\n+AssetFolders=QIRN/V150/Chars\n+AssetFolders=QIRN/V150/Chars/Anims\n+AssetFolders=QIRN/V150/Guns\n");
 	}
 
+	// A world of the fixture project.
+	inline FWorldHarness StartWorld()
+	{
+		return FWorldHarness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), EngineIni(), Options());
+	}
+
 	inline FString ClipPath(const TCHAR* Name) { return FString::Printf(TEXT("/Game/QIRN/V150/Chars/Anims/A_%s.A_%s"), Name, Name); }
 	inline FString GunPath(const TCHAR* Name) { return FString::Printf(TEXT("/Game/QIRN/V150/Guns/SM_W_%s.SM_W_%s"), Name, Name); }
 	inline FString BodyPath(const TCHAR* Name) { return FString::Printf(TEXT("/Game/QIRN/V150/Chars/SK_WEB_%s.SK_WEB_%s"), Name, Name); }
 }
-
-// A world of the fixture project.
-class FPuppetWorld : public FWorldHarness
-{
-public:
-	FPuppetWorld() : FWorldHarness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), PuppetFixture::EngineIni(), PuppetFixture::Options()) {}
-};

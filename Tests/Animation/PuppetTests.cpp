@@ -51,7 +51,7 @@ namespace
 			return Puppet;
 		}
 
-		FPuppetWorld World;
+		FWorldHarness World = PuppetFixture::StartWorld();
 	};
 
 	struct FModelCase
