@@ -27,9 +27,3 @@ void FCompactPose::ResetToAdditiveIdentity()
 		Bone = FTransform(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector);
 	}
 }
-
-void FCompactPose::CopyBonesFrom(const FCompactPose& Other)
-{
-	BoneContainer = Other.BoneContainer;
-	Bones = Other.Bones;
-}

@@ -11,9 +11,6 @@ struct FCompactPoseBoneIndex
 	explicit FCompactPoseBoneIndex(int32 InIndex) : Index(InIndex) {}
 	int32 GetInt() const { return Index; }
 	bool IsValid() const { return Index != INDEX_NONE; }
-	bool IsRootBone() const { return Index == 0; }
-	bool operator==(const FCompactPoseBoneIndex& Other) const { return Index == Other.Index; }
-	bool operator<(const FCompactPoseBoneIndex& Other) const { return Index < Other.Index; }
 
 private:
 	int32 Index;

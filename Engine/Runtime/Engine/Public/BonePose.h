@@ -11,7 +11,6 @@ public:
 	// Sizes the pose to the container's required bones, in the reference pose.
 	void SetBoneContainer(const FBoneContainer* InBoneContainer);
 	const FBoneContainer& GetBoneContainer() const { return BoneContainer ? *BoneContainer : EmptyContainer(); }
-	bool IsValid() const { return BoneContainer && BoneContainer->IsValid(); }
 
 	int32 GetNumBones() const { return Bones.Num(); }
 	bool IsValidIndex(const FCompactPoseBoneIndex& Index) const { return Bones.IsValidIndex(Index.GetInt()); }
@@ -22,8 +21,6 @@ public:
 	void ResetToRefPose();
 	// Identity on every bone, as an additive pose expects.
 	void ResetToAdditiveIdentity();
-	// Takes the other pose's container and transforms.
-	void CopyBonesFrom(const FCompactPose& Other);
 
 	template<typename FunctionType>
 	void ForEachBoneIndex(FunctionType&& Function) const

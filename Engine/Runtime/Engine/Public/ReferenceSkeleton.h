@@ -23,7 +23,6 @@ public:
 	int32 GetParentIndex(int32 Index) const { return IsValidIndex(Index) ? BoneInfo[Index].ParentIndex : INDEX_NONE; }
 	// INDEX_NONE when there is no such bone (names compare without case).
 	int32 FindBoneIndex(const FName& BoneName) const;
-	const TArray<FMeshBoneInfo>& GetRefBoneInfo() const { return BoneInfo; }
 	const TArray<FTransform>& GetRefBonePose() const { return BonePose; }
 	// The reference pose of every bone in the mesh's space.
 	TArray<FTransform> GetComponentSpaceRefPose() const;

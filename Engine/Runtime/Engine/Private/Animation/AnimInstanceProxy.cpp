@@ -3,6 +3,6 @@
 
 void FAnimInstanceProxy::Initialize(UAnimInstance* InAnimInstance) { AnimInstanceObject = InAnimInstance; }
 
-void FAnimInstanceProxy::PreUpdate(UAnimInstance* InAnimInstance, float DeltaSeconds) { CurrentDeltaSeconds = DeltaSeconds; }
+void FAnimInstanceProxy::PreUpdate(UAnimInstance* InAnimInstance, float DeltaSeconds) {}
 
 bool FAnimInstanceProxy::Evaluate(FPoseContext& Output) { return false; }

@@ -16,14 +16,6 @@ FPoseContext::FPoseContext(const FPoseContext& SourceContext, bool bInOverrideEx
 {
 }
 
-FPoseContext& FPoseContext::operator=(const FPoseContext& Other)
-{
-	AnimInstanceProxy = Other.AnimInstanceProxy;
-	bExpectsAdditivePose = Other.bExpectsAdditivePose;
-	Pose.CopyBonesFrom(Other.Pose);
-	return *this;
-}
-
 void FPoseContext::ResetToRefPose() { Pose.ResetToRefPose(); }
 
 void FPoseContext::ResetToAdditiveIdentity() { Pose.ResetToAdditiveIdentity(); }

@@ -25,7 +25,6 @@ public:
 
 	// The component this instance animates (its outer).
 	USkeletalMeshComponent* GetSkelMeshComponent() const;
-	USkeletalMeshComponent* GetOwningComponent() const { return GetSkelMeshComponent(); }
 	AActor* GetOwningActor() const;
 
 	// The proxy, made on first use; game thread only.

@@ -24,7 +24,6 @@ public:
 	// The bones the pose is evaluated for, copied from the mesh when the instance initialises and
 	// when the mesh changes.
 	const FBoneContainer& GetRequiredBones() const { return RequiredBones; }
-	float GetDeltaSeconds() const { return CurrentDeltaSeconds; }
 
 protected:
 	friend class UAnimInstance;
@@ -39,5 +38,4 @@ protected:
 private:
 	UAnimInstance* AnimInstanceObject = nullptr;
 	FBoneContainer RequiredBones;
-	float CurrentDeltaSeconds = 0.0f;
 };

@@ -21,7 +21,7 @@ struct FPoseContext : public FAnimationBaseContext
 	explicit FPoseContext(FAnimInstanceProxy* InAnimInstanceProxy, bool bInExpectsAdditivePose = false);
 	// A temporary pose for the same proxy and bones.
 	FPoseContext(const FPoseContext& SourceContext, bool bInOverrideExpectsAdditivePose = false);
-	FPoseContext& operator=(const FPoseContext& Other);
+	FPoseContext& operator=(const FPoseContext& Other) = delete;
 
 	void ResetToRefPose();
 	void ResetToAdditiveIdentity();

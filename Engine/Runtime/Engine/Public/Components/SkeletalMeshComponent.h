@@ -51,7 +51,6 @@ public:
 	// The mesh; its bones take the reference pose when bReinitPose or the bone count changes. An
 	// animation instance of the current class is kept and given the new bones.
 	void SetSkeletalMesh(USkeletalMesh* NewMesh, bool bReinitPose = true);
-	void SetSkeletalMeshAsset(USkeletalMesh* NewMesh) { SetSkeletalMesh(NewMesh, true); }
 	USkeletalMesh* GetSkeletalMeshAsset() const { return SkeletalMeshAsset; }
 
 	// Makes an instance of the class once the component has a mesh and is registered (its proxy

@@ -23,8 +23,6 @@ public:
 	void AddSocket(USkeletalMeshSocket* InSocket);
 	// Null when there is none (names compare without case).
 	USkeletalMeshSocket* FindSocket(FName InSocketName) const;
-	int32 NumSockets() const { return Sockets.Num(); }
-	USkeletalMeshSocket* GetSocketByIndex(int32 Index) const { return Sockets.IsValidIndex(Index) ? Sockets[Index].Get() : nullptr; }
 
 private:
 	UPROPERTY()
