@@ -195,7 +195,8 @@ TEST(FStringTest, PathJoinUsesOneSlash)
 	}
 	FString Path(TEXT("Saved"));
 	Path /= TEXT("Config");
-	Path /= Path;
+	const FString& Same = Path;
+	Path /= Same;
 	EXPECT_EQ(Utf8(Path), "Saved/Config/Saved/Config");
 }
 
