@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -276,6 +277,25 @@ TEST(FStringTest, PrintfFormats)
 	EXPECT_GT(Wide.Len(), 1000);
 	EXPECT_LE(Wide.Len(), 1 << 16);
 	EXPECT_EQ(Wide[Wide.Len() - 1], '1');
+
+	// The widest '*' widths, the lowest int64 and 2^63 among them, are bounded the same way.
+	struct FWidthCase
+	{
+		FString Actual;
+		bool bLeftAligned;
+	};
+	const FWidthCase Widths[] = {
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::min(), 1), true},
+		{FString::Printf(TEXT("%*d"), uint64(1) << 63, 1), true},
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::min() + 1, 1), true},
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::max(), 1), false},
+	};
+	for (const FWidthCase& Case : Widths)
+	{
+		ASSERT_EQ(Case.Actual.Len(), 1 << 16);
+		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? 0 : Case.Actual.Len() - 1], '1');
+		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? Case.Actual.Len() - 1 : 0], ' ');
+	}
 }
 
 TEST(FStringTest, AppendfAddsToTheEnd)

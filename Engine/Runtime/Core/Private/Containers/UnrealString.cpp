@@ -274,7 +274,8 @@ namespace UE::String::Private
 				{
 					const int64 Width = AsSigned(*WidthArg);
 					Spec.bLeftAlign = Spec.bLeftAlign || Width < 0;
-					Spec.Width = ClampField(Width < 0 ? -Width : Width);
+					// Clamped before negating: the lowest int64 has no positive counterpart.
+					Spec.Width = Width < 0 ? (Width < -MaxFieldSize ? MaxFieldSize : -Width) : ClampField(Width);
 				}
 				else
 				{
