@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <libsecret/secret.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -10,9 +11,12 @@
 
 namespace
 {
-	// How long the secret service has to answer the first probe, and then each call.
-	constexpr gint ProbeTimeoutMs = 1000;
-	constexpr auto CallTimeLimit = std::chrono::seconds(5);
+	// How long the session bus has to answer the first probe, and then each call.
+	constexpr auto ProbeTime = std::chrono::milliseconds(1000);
+	constexpr auto CallTime = std::chrono::milliseconds(2000);
+
+	// Set once a call ran out of time: the service is not asked again in this run.
+	std::atomic<bool> bGivenUp{false};
 
 	const SecretSchema* GetSchema()
 	{
@@ -27,17 +31,18 @@ namespace
 		return &Schema;
 	}
 
-	// Cancels a blocking libsecret call when it takes longer than CallTimeLimit.
+	// Cancels a blocking call when it takes longer than its time, and then gives up the service.
 	class FCallWatchdog
 	{
 	public:
-		FCallWatchdog()
+		explicit FCallWatchdog(std::chrono::milliseconds Limit)
 			: Cancellable(g_cancellable_new())
-			, Thread([this]()
+			, Thread([this, Limit]()
 			{
 				std::unique_lock<std::mutex> Lock(Mutex);
-				if (!Done.wait_for(Lock, CallTimeLimit, [this]() { return bFinished; }))
+				if (!Done.wait_for(Lock, Limit, [this]() { return bFinished; }))
 				{
+					bGivenUp = true;
 					g_cancellable_cancel(Cancellable);
 				}
 			})
@@ -54,6 +59,9 @@ namespace
 			Thread.join();
 			g_object_unref(Cancellable);
 		}
+
+		FCallWatchdog(const FCallWatchdog&) = delete;
+		FCallWatchdog& operator=(const FCallWatchdog&) = delete;
 
 		GCancellable* Get() const { return Cancellable; }
 
@@ -73,7 +81,7 @@ namespace
 		{
 			return false;
 		}
-		FCallWatchdog Watchdog;
+		FCallWatchdog Watchdog(ProbeTime);
 		GError* Error = nullptr;
 		GDBusConnection* Bus = g_dbus_connection_new_for_address_sync(Address,
 			static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
@@ -85,7 +93,7 @@ namespace
 		}
 		GVariant* Reply = g_dbus_connection_call_sync(Bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
 			"NameHasOwner", g_variant_new("(s)", "org.freedesktop.secrets"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-			ProbeTimeoutMs, Watchdog.Get(), &Error);
+			static_cast<gint>(ProbeTime.count()), Watchdog.Get(), &Error);
 		gboolean bOwned = FALSE;
 		if (Reply)
 		{
@@ -101,13 +109,23 @@ namespace
 
 bool FSecretService::IsAvailable()
 {
-	static const bool bAvailable = Probe();
-	return bAvailable;
+	static const bool bAnswered = Probe();
+	return bAnswered && !bGivenUp;
+}
+
+FSecretService& FSecretService::Get()
+{
+	static FSecretService Service;
+	return Service;
 }
 
 bool FSecretService::Write(const std::string& Key, const std::string& Secret)
 {
-	FCallWatchdog Watchdog;
+	if (!IsAvailable())
+	{
+		return false;
+	}
+	FCallWatchdog Watchdog(CallTime);
 	GError* Error = nullptr;
 	const std::string Label = "QIRN_Dornvale " + Key;
 	const gboolean bStored = secret_password_store_sync(GetSchema(), SECRET_COLLECTION_DEFAULT, Label.c_str(), Secret.c_str(),
@@ -118,7 +136,11 @@ bool FSecretService::Write(const std::string& Key, const std::string& Secret)
 
 bool FSecretService::Read(const std::string& Key, std::string& OutSecret)
 {
-	FCallWatchdog Watchdog;
+	if (!IsAvailable())
+	{
+		return false;
+	}
+	FCallWatchdog Watchdog(CallTime);
 	GError* Error = nullptr;
 	gchar* Secret = secret_password_lookup_sync(GetSchema(), Watchdog.Get(), &Error, "key", Key.c_str(), nullptr);
 	g_clear_error(&Error);
@@ -133,7 +155,11 @@ bool FSecretService::Read(const std::string& Key, std::string& OutSecret)
 
 bool FSecretService::Delete(const std::string& Key)
 {
-	FCallWatchdog Watchdog;
+	if (!IsAvailable())
+	{
+		return false;
+	}
+	FCallWatchdog Watchdog(CallTime);
 	GError* Error = nullptr;
 	secret_password_clear_sync(GetSchema(), Watchdog.Get(), &Error, "key", Key.c_str(), nullptr);
 	const bool bCleared = Error == nullptr;
