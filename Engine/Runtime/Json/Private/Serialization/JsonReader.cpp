@@ -9,5 +9,5 @@ TSharedPtr<FJsonValue> TJsonReader<CharType>::ReadRoot() const
 	return FJsonParser::Parse(Text);
 }
 
-template class TJsonReader<TCHAR>;
-template class TJsonReader<UTF8CHAR>;
+template TSharedPtr<FJsonValue> TJsonReader<TCHAR>::ReadRoot() const;
+template TSharedPtr<FJsonValue> TJsonReader<UTF8CHAR>::ReadRoot() const;

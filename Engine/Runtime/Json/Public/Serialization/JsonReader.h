@@ -39,8 +39,9 @@ private:
 	const std::basic_string_view<CharType> Text;
 };
 
-extern template class TJsonReader<TCHAR>;
-extern template class TJsonReader<UTF8CHAR>;
+// Only ReadRoot is made once for both: clang 14 would instantiate the TCHAR-only constructor too.
+extern template TSharedPtr<FJsonValue> TJsonReader<TCHAR>::ReadRoot() const;
+extern template TSharedPtr<FJsonValue> TJsonReader<UTF8CHAR>::ReadRoot() const;
 
 template<class CharType = TCHAR>
 class TJsonReaderFactory
