@@ -289,6 +289,8 @@ TEST(FStringTest, PrintfFormats)
 		{FString::Printf(TEXT("%*d"), uint64(1) << 63, 1), true},
 		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::min() + 1, 1), true},
 		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::max(), 1), false},
+		// Digits after '*' go on from its value, and stay bounded after a negative precision.
+		{FString::Printf(TEXT("%*5555555555555555555555d"), 3, 1), false},
 	};
 	for (const FWidthCase& Case : Widths)
 	{
@@ -296,6 +298,10 @@ TEST(FStringTest, PrintfFormats)
 		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? 0 : Case.Actual.Len() - 1], '1');
 		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? Case.Actual.Len() - 1 : 0], ' ');
 	}
+	const FString Precise = FString::Printf(TEXT("[%.*5555555555555555555555u]"), -1, 7u);
+	ASSERT_EQ(Precise.Len(), (1 << 16) + 2);
+	EXPECT_EQ(U8(Precise.Left(3)), "[00");
+	EXPECT_EQ(U8(Precise.Right(3)), "07]");
 }
 
 TEST(FStringTest, AppendfAddsToTheEnd)
