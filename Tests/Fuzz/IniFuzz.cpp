@@ -1,13 +1,13 @@
-// The ini parser on any text, taken both as UTF-8 bytes and as UTF-16 units (which may hold
-// unpaired surrogates, as values set by the game may). What it reads is written, encoded as a
-// file is, and read again: the same sections, keys and values must come back.
+// The ini parser on any bytes, decoded as a file is (UTF-8, or UTF-16 after a byte-order mark).
+// What it reads is written, encoded as a file is, and read again: the same sections, keys and
+// values must come back.
 #include "Containers/StringConv.h"
 #include "Misc/AssertionMacros.h"
 #include "Misc/ConfigFile.h"
+#include "Misc/FileHelper.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace
 {
@@ -51,15 +51,9 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-	const FUTF8ToTCHAR Decoded(reinterpret_cast<const ANSICHAR*>(Data), static_cast<int32>(Size));
-	RoundTrip(FString(Decoded.Length(), Decoded.Get()));
-
-	std::u16string Units(Size / 2, u'\0');
-	for (size_t Index = 0; Index < Units.size(); ++Index)
-	{
-		Units[Index] = static_cast<char16_t>(Data[2 * Index] | (Data[2 * Index + 1] << 8));
-	}
-	// A NUL would end the text where the engine reads it as a C string.
-	RoundTrip(FString(Units.substr(0, Units.find(u'\0'))));
+	// The bytes as a file holds them: UTF-8, or UTF-16 after a byte-order mark.
+	FString Text;
+	FFileHelper::BufferToString(Text, Data, static_cast<int32>(Size));
+	RoundTrip(Text);
 	return 0;
 }
