@@ -11,12 +11,15 @@
 
 namespace
 {
-	// How long the session bus has to answer the first probe, and then each call.
+	// How long the session bus has to answer the first probe, then each call, and all calls of
+	// the run together.
 	constexpr auto ProbeTime = std::chrono::milliseconds(1000);
 	constexpr auto CallTime = std::chrono::milliseconds(2000);
+	constexpr auto RunTime = std::chrono::milliseconds(5000);
 
-	// Set once a call ran out of time: the service is not asked again in this run.
+	// Set once a call ran out of its time or the run's: the service is not asked again.
 	std::atomic<bool> bGivenUp{false};
+	std::atomic<std::chrono::milliseconds::rep> SpentMs{0};
 
 	const SecretSchema* GetSchema()
 	{
@@ -31,12 +34,14 @@ namespace
 		return &Schema;
 	}
 
-	// Cancels a blocking call when it takes longer than its time, and then gives up the service.
+	// Cancels a blocking call when it takes longer than its time, and then gives up the service;
+	// also gives it up once the run's calls together have taken RunTime.
 	class FCallWatchdog
 	{
 	public:
 		explicit FCallWatchdog(std::chrono::milliseconds Limit)
-			: Cancellable(g_cancellable_new())
+			: Start(std::chrono::steady_clock::now())
+			, Cancellable(g_cancellable_new())
 			, Thread([this, Limit]()
 			{
 				std::unique_lock<std::mutex> Lock(Mutex);
@@ -58,6 +63,11 @@ namespace
 			Done.notify_all();
 			Thread.join();
 			g_object_unref(Cancellable);
+			const auto Spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start);
+			if ((SpentMs += Spent.count()) >= RunTime.count())
+			{
+				bGivenUp = true;
+			}
 		}
 
 		FCallWatchdog(const FCallWatchdog&) = delete;
@@ -66,6 +76,7 @@ namespace
 		GCancellable* Get() const { return Cancellable; }
 
 	private:
+		const std::chrono::steady_clock::time_point Start;
 		GCancellable* Cancellable;
 		std::mutex Mutex;
 		std::condition_variable Done;
