@@ -38,7 +38,13 @@ namespace
 	std::vector<size_t> FindNegativeZeros(std::string_view Text)
 	{
 		std::vector<size_t> Found;
-		if (Text.find("-0") == std::string_view::npos)
+		// Most texts hold no "-0" that ends there (and "-0.5" is common), so they are not walked.
+		bool bAny = false;
+		for (size_t At = Text.find("-0"); At != std::string_view::npos && !bAny; At = Text.find("-0", At + 2))
+		{
+			bAny = At + 2 == Text.size() || std::string_view("0123456789.eE").find(Text[At + 2]) == std::string_view::npos;
+		}
+		if (!bAny)
 		{
 			return Found;
 		}
