@@ -7,6 +7,7 @@
 #include "QIRNGun.h"
 #include "QIRNLoadout.h"
 #include "QIRNRules.h"
+#include "QIRNRulesData.h"
 #include "ScopedTempDir.h"
 
 #include <cmath>
@@ -34,63 +35,63 @@ namespace
 		return Ids;
 	}
 
-	void AskEveryAccessor()
+	void AskEveryAccessor(const FQIRNRulesData& Rules)
 	{
-		const TSharedPtr<FJsonObject> Document = QIRNRules::GetDocument();
+		const TSharedPtr<FJsonObject> Document = Rules.GetDocument();
 		const TArray<FString> Sections = IdsOf(Document);
 		for (const FString& Section : Sections)
 		{
-			for (const FString& Id : IdsOf(QIRNRules::GetSection(Section)))
+			for (const FString& Id : IdsOf(QIRNRules::GetSection(Section, Rules)))
 			{
-				QIRNRules::GetEntry(Section, Id);
+				QIRNRules::GetEntry(Section, Id, Rules);
 			}
-			QIRNRules::GetFlag(Section);
+			QIRNRules::GetFlag(Section, Rules);
 		}
-		TArray<FString> Guns = QIRNRules::GetGunKeys();
-		Guns += IdsOf(QIRNRules::GetSection(TEXT("guns")));
-		const TArray<FString> Attachments = IdsOf(QIRNRules::GetSection(TEXT("attachments")));
-		const TArray<FString> Perks = IdsOf(QIRNRules::GetSection(TEXT("perks")));
+		TArray<FString> Guns = QIRNRules::GetGunKeys(Rules);
+		Guns += IdsOf(QIRNRules::GetSection(TEXT("guns"), Rules));
+		const TArray<FString> Attachments = IdsOf(QIRNRules::GetSection(TEXT("attachments"), Rules));
+		const TArray<FString> Perks = IdsOf(QIRNRules::GetSection(TEXT("perks"), Rules));
 		for (const FString& Gun : Guns)
 		{
-			QIRNRules::ResolveGun(Gun, Attachments, Perks);
-			QIRNRules::HasGun(Gun);
-			QIRNRules::ResolveGunId(Gun);
-			QIRNRules::GetGunKind(Gun);
-			QIRNRules::GetWeaponDisplayName(Gun);
+			QIRNRules::ResolveGun(Gun, Attachments, Perks, Rules);
+			QIRNRules::HasGun(Gun, Rules);
+			QIRNRules::ResolveGunId(Gun, Rules);
+			QIRNRules::GetGunKind(Gun, Rules);
+			QIRNRules::GetWeaponDisplayName(Gun, Rules);
 		}
 		for (const FString& Attachment : Attachments)
 		{
-			QIRNRules::GetAttachmentName(Attachment);
+			QIRNRules::GetAttachmentName(Attachment, Rules);
 		}
-		const FQIRNMoveTuning& Move = QIRNRules::GetMoveTuning();
+		const FQIRNMoveTuning& Move = QIRNRules::GetMoveTuning(Rules);
 		check(std::isfinite(Move.Walk) && std::isfinite(Move.Fov));
-		for (const FString& Mode : IdsOf(QIRNRules::GetSection(TEXT("modes"))))
+		for (const FString& Mode : IdsOf(QIRNRules::GetSection(TEXT("modes"), Rules)))
 		{
-			QIRNRules::GetModeBool(Mode, TEXT("loadouts"), true);
-			QIRNRules::GetModeNumber(Mode, TEXT("scoreLimit"), 75.0);
-			QIRNRules::GetModeKind(Mode);
-			QIRNRules::GetModeName(Mode);
+			QIRNRules::GetModeBool(Mode, TEXT("loadouts"), true, Rules);
+			QIRNRules::GetModeNumber(Mode, TEXT("scoreLimit"), 75.0, Rules);
+			QIRNRules::GetModeKind(Mode, Rules);
+			QIRNRules::GetModeName(Mode, Rules);
 		}
-		for (const FString& Map : IdsOf(QIRNRules::GetSection(TEXT("maps"))))
+		for (const FString& Map : IdsOf(QIRNRules::GetSection(TEXT("maps"), Rules)))
 		{
-			QIRNRules::GetMapName(Map);
+			QIRNRules::GetMapName(Map, Rules);
 		}
-		for (const FString& Medal : IdsOf(QIRNRules::GetSection(TEXT("medals"))))
+		for (const FString& Medal : IdsOf(QIRNRules::GetSection(TEXT("medals"), Rules)))
 		{
-			QIRNRules::GetMedalName(Medal);
-			QIRNRules::GetMedalXp(Medal);
+			QIRNRules::GetMedalName(Medal, Rules);
+			QIRNRules::GetMedalXp(Medal, Rules);
 		}
-		TArray<FString> Streaks = IdsOf(QIRNRules::GetSection(TEXT("streaks")));
-		Streaks += QIRNRules::GetDefaultStreaks();
+		TArray<FString> Streaks = IdsOf(QIRNRules::GetSection(TEXT("streaks"), Rules));
+		Streaks += QIRNRules::GetDefaultStreaks(Rules);
 		for (const FString& Streak : Streaks)
 		{
-			check(QIRNRules::GetStreakKills(Streak, Perks) >= 2);
-			QIRNRules::GetStreakName(Streak);
+			check(QIRNRules::GetStreakKills(Streak, Perks, Rules) >= 2);
+			QIRNRules::GetStreakName(Streak, Rules);
 		}
 		for (const int32 Team : {0, 1, 2, -1, std::numeric_limits<int32>::max()})
 		{
-			QIRNRules::GetTeamName(Team, false);
-			QIRNRules::GetTeamName(Team, true);
+			QIRNRules::GetTeamName(Team, false, Rules);
+			QIRNRules::GetTeamName(Team, true, Rules);
 		}
 		for (const int64 Xp : {int64(0), int64(-1), int64(1000), std::numeric_limits<int64>::max(), std::numeric_limits<int64>::min()})
 		{
@@ -98,7 +99,7 @@ namespace
 			const int32 Level = QIRNRules::LevelFromXp(Xp, &Progress);
 			check(Level >= 1 && Level <= 55 && Progress >= 0.0f && Progress <= 1.0f);
 		}
-		for (const FQIRNLoadout& Loadout : QIRNRules::GetDefaultClasses())
+		for (const FQIRNLoadout& Loadout : QIRNRules::GetDefaultClasses(Rules))
 		{
 			QIRNRules::ParseLoadout(Loadout.ToJson());
 		}
@@ -130,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	}();
 	const TArray<uint8> Bytes(Data, static_cast<int32>(Size));
 	check(FFileHelper::SaveArrayToFile(Bytes, *(Project->Get() + TEXT("Content/QIRN/Data/rules.json"))));
-	QIRNRules::ResetForTests();
-	AskEveryAccessor();
+	AskEveryAccessor(FQIRNRulesData(Project->Get() + TEXT("Content/QIRN/Data/rules.json")));
 	return 0;
 }
