@@ -386,3 +386,12 @@ TEST_F(WeaponSet, WithoutOwnerOrHooksOnlyTimersRun)
 	EXPECT_EQ(Unarmed.SprintOutTimer, 0.2f);
 	EXPECT_EQ(Unarmed.Spread, 0.0f);
 }
+
+TEST_F(WeaponSet, AtMostOneShotAFrameWhateverTheRate)
+{
+	WriteRules(R"({"guns": {"hose": {"class": "ar", "fire": "auto", "rpm": 1e9, "mag": 100, "reserve": 0}, "sidearm": {}}})");
+	Arsenal.ApplyLoadout(MakeLoadout(TEXT("hose"), TEXT("")), false);
+	Run(10, true);
+	EXPECT_EQ(Fired.Num(), 10);
+	EXPECT_EQ(Slot().Ammo, 90);
+}

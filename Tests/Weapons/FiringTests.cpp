@@ -302,6 +302,31 @@ TEST_F(Firing, PelletsSpreadOverTheConeAndOwnShotsSkipTheOwnPlayer)
 	EXPECT_LT(Narrowest, 0.1);
 }
 
+TEST_F(Firing, TheSpreadDependsOnlyOnTheWeaponSetsOwnSeed)
+{
+	WriteRules(R"({"guns": {"scatter": {"class": "shotgun", "fire": "pump", "pellets": 4, "spread": [0.2, 0.2], "rpm": 60}, "sidearm": {}}})");
+	Soldier.Aim = FVector(-1, 0, 0);
+	TArray<FVector> Ends[2];
+	for (TArray<FVector>& Shot : Ends)
+	{
+		Arsenal.Random.seed(11);
+		// Other users of the process-wide generator in between change nothing.
+		FMath::RandInit(&Shot == &Ends[0] ? 1 : 2);
+		FMath::Rand();
+		Arsenal.ApplyLoadout(MakeLoadout(TEXT("scatter"), TEXT("")), false);
+		Run(12);
+		Harness.World()->ClearRecordedTraces();
+		Arsenal.Tick(Frame, false, true, 1.0f, false, false, false, false);
+		for (const FTraceRecord& Trace : Harness.World()->GetRecordedTraces())
+		{
+			Shot.Add(Trace.End);
+		}
+	}
+	ASSERT_EQ(Ends[0].Num(), 4);
+	EXPECT_EQ(Ends[0], Ends[1]);
+	EXPECT_NE(Ends[0][0], Ends[0][1]);
+}
+
 TEST_F(Firing, RecoilKickAndSound)
 {
 	Arsenal.ApplyLoadout(MakeLoadout(TEXT("rifle"), TEXT("")), false);
