@@ -30,6 +30,7 @@ public:
 	FVector GetFootLocation() const override { return Feet; }
 	FVector GetMuzzleLocation() const override { return Eye + Aim * 30.0; }
 	void AddRecoil(float Up, float Side, float Recover) override { Recoils.Add(FVector(Up, Side, Recover)); }
+	void AddViewKick(float Pitch, float Yaw) override { ViewKicks.Add(FVector2D(Pitch, Yaw)); }
 	void StartLunge(const FVector& Direction, float Distance) override { Lunges.Add(Direction * Distance); }
 	void SetViewmodelWeapon(const FString& GunId) override { Models.Add(GunId); }
 	FQIRNViewmodelPoses& GetViewmodelPoses() override { return Poses; }
@@ -40,6 +41,8 @@ public:
 	FVector Feet = FVector(0, 0, 0);
 	// Up, side and recover of each recoil.
 	TArray<FVector> Recoils;
+	// Pitch and yaw of each view kick.
+	TArray<FVector2D> ViewKicks;
 	// Direction times metres of each lunge.
 	TArray<FVector> Lunges;
 	TArray<FString> Models;

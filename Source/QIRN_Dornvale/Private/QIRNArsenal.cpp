@@ -4,6 +4,7 @@
 #include "GameFramework/Actor.h"
 #include "QIRNArsenalOwner.h"
 #include "QIRNAudio.h"
+#include "QIRNFxActor.h"
 #include "QIRNJson.h"
 #include "QIRNRules.h"
 
@@ -366,7 +367,7 @@ void FQIRNArsenal::ClearProjectiles()
 {
 	for (const FQIRNProjectile& Projectile : Projectiles)
 	{
-		if (AActor* Body = Projectile.Body.Get())
+		if (AQIRNFxActor* Body = Projectile.Body.Get())
 		{
 			Body->Destroy();
 		}
@@ -401,6 +402,12 @@ void FQIRNArsenal::PlaySoundAt(const TCHAR* Name, const FVector& Location, float
 	{
 		Audio->PlaySoundAtLocation(Name, Location, Volume, bFar, 1.0f);
 	}
+}
+
+UWorld* FQIRNArsenal::GetWorld() const
+{
+	const AActor* Actor = Owner ? Owner->GetArsenalActor() : nullptr;
+	return Actor ? Actor->GetWorld() : nullptr;
 }
 
 void FQIRNArsenal::ShowWeapon() const

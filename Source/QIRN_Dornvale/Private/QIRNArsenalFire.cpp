@@ -6,6 +6,7 @@
 #include "GameFramework/Actor.h"
 #include "QIRNArsenalOwner.h"
 #include "QIRNAudio.h"
+#include "QIRNFxActor.h"
 
 namespace
 {
@@ -17,6 +18,8 @@ namespace
 	constexpr float MaxKick = 1.4f;
 	// A damaged rules file may ask for any number of pellets; one shot fires at most these.
 	constexpr int32 MaxPellets = 64;
+	// Guns with more pellets show the first one's tracer only.
+	constexpr int32 MaxTracedPellets = 3;
 	// Shots reach at least this far, in metres, and RangeEnd times this factor.
 	constexpr float MinShotRange = 120.0f;
 	constexpr float ShotRangeFactor = 2.5f;
@@ -109,6 +112,9 @@ void FQIRNArsenal::FireShot(const FQIRNGun& Gun, float AimAmount, bool bCrouched
 	RecentFireTimer = 0.35f;
 	const FVector Muzzle = Owner->GetMuzzleLocation();
 
+	UWorld* World = GetWorld();
+	AQIRNFxActor::SpawnMuzzleFlash(World, Muzzle, Aim, Gun.Class == TEXT("launcher") || Gun.Class == TEXT("shotgun"), Gun.bQuiet);
+
 	FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
 	Poses.Kick = FMath::Min(Poses.Kick + Gun.RecoilKick, MaxKick);
 
@@ -153,6 +159,11 @@ void FQIRNArsenal::FireShot(const FQIRNGun& Gun, float AimAmount, bool bCrouched
 		}
 		FQIRNShotHit ShotHit;
 		const bool bStruck = TraceShot(Eye, Direction, RangeMetres, ShotHit, OwnerId);
+		const FVector End = bStruck ? ShotHit.Location : Eye + Direction * (RangeMetres * 100.0f);
+		if (Pellet == 0 || Pellets <= MaxTracedPellets)
+		{
+			AQIRNFxActor::SpawnTracer(World, Muzzle, End);
+		}
 		if (ShotHit.bHitTarget)
 		{
 			const float Damage = Gun.DamageAt(ShotHit.Distance) * (ShotHit.bHeadshot ? Gun.Head : 1.0f);
@@ -164,10 +175,15 @@ void FQIRNArsenal::FireShot(const FQIRNGun& Gun, float AimAmount, bool bCrouched
 			}
 			Entry->Target.ShotDamage += Damage;
 			Entry->Target.bShotHeadshot |= ShotHit.bHeadshot;
+			AQIRNFxActor::SpawnImpact(World, ShotHit.Location, ShotHit.Normal, ShotHit.Target.Kind != 2);
 		}
-		else if (bStruck && Pellet == 0)
+		else if (bStruck)
 		{
-			PlaySoundAt(TEXT("SFX_Impact"), ShotHit.Location, 0.5f, false);
+			AQIRNFxActor::SpawnImpact(World, ShotHit.Location, ShotHit.Normal, false);
+			if (Pellet == 0)
+			{
+				PlaySoundAt(TEXT("SFX_Impact"), ShotHit.Location, 0.5f, false);
+			}
 		}
 	}
 

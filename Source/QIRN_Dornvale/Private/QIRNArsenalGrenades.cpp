@@ -3,6 +3,7 @@
 #include "Engine/HitResult.h"
 #include "GameFramework/Actor.h"
 #include "QIRNArsenalOwner.h"
+#include "QIRNFxActor.h"
 #include "QIRNJson.h"
 #include "QIRNRules.h"
 
@@ -139,6 +140,7 @@ int32 FQIRNArsenal::SpawnProjectile(const FVector& Origin, const FVector& Veloci
 	Projectile.bLocal = bOwn;
 	Projectile.Kind = Kind;
 	Projectile.OwnerId = InOwnerId;
+	Projectile.Body = AQIRNFxActor::SpawnGrenadeBody(GetWorld(), Kind, Origin);
 	Projectiles.Add(MoveTemp(Projectile));
 	return Projectiles.Last().Pid;
 }
@@ -214,7 +216,7 @@ void FQIRNArsenal::TickProjectiles(float DeltaSeconds)
 		}
 
 		FQIRNProjectile& Moved = Projectiles[Index];
-		if (AActor* Body = Moved.Body.Get())
+		if (AQIRNFxActor* Body = Moved.Body.Get())
 		{
 			Body->SetActorLocation(Moved.Position);
 		}
@@ -222,7 +224,7 @@ void FQIRNArsenal::TickProjectiles(float DeltaSeconds)
 		{
 			const FQIRNProjectile Gone = Moved;
 			Projectiles.RemoveAt(Index);
-			if (AActor* Body = Gone.Body.Get())
+			if (AQIRNFxActor* Body = Gone.Body.Get())
 			{
 				Body->Destroy();
 			}
@@ -234,8 +236,10 @@ void FQIRNArsenal::TickProjectiles(float DeltaSeconds)
 void FQIRNArsenal::Detonate(const FQIRNProjectile& Projectile)
 {
 	const FVector Point = Projectile.Position;
+	UWorld* World = GetWorld();
 	if (Projectile.Kind == TEXT("stun"))
 	{
+		AQIRNFxActor::SpawnStunFlash(World, Point);
 		PlaySoundAt(TEXT("SFX_Stun"), Point, 1.0f, true);
 		if (!Projectile.bLocal)
 		{
@@ -280,7 +284,9 @@ void FQIRNArsenal::Detonate(const FQIRNProjectile& Projectile)
 		Radius = Launcher.Radius * 100.0f;
 		MinDamage = Launcher.MinDamage;
 	}
+	AQIRNFxActor::SpawnExplosion(World, Point, 1.0f);
 	PlaySoundAt(TEXT("SFX_Explosion"), Point, 1.0f, true);
+	AQIRNFxActor::ShakeNear(World, Point, 1.0f);
 	if (!Projectile.bLocal)
 	{
 		return;
@@ -346,7 +352,7 @@ void FQIRNArsenal::DetonateFromServer(int32 ThrowerId, const FString& Kind, cons
 	}
 	FQIRNProjectile Gone = Projectiles[Found];
 	Projectiles.RemoveAt(Found);
-	if (AActor* Body = Gone.Body.Get())
+	if (AQIRNFxActor* Body = Gone.Body.Get())
 	{
 		Body->Destroy();
 	}
@@ -427,6 +433,7 @@ void FQIRNArsenal::TickMeleeHit(float DeltaSeconds)
 	}
 	MeleeHitTimer = -1.0f;
 	PlaySound2D(TEXT("SFX_KnifeHit"), 0.8f);
+	AQIRNFxActor::SpawnImpact(GetWorld(), MeleeTarget.Position + FVector(0, 0, 120), -MeleeDirection, true);
 	if (Hit)
 	{
 		const float Damage = GetRulesNumber(QIRNRules::GetSection(TEXT("melee")), TEXT("damage"), 100.0);

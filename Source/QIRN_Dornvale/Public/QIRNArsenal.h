@@ -9,7 +9,9 @@
 #include <random>
 
 class AActor;
+class AQIRNFxActor;
 class IQIRNArsenalOwner;
+class UWorld;
 struct FHitResult;
 
 // One carried gun.
@@ -27,7 +29,7 @@ struct FQIRNWeaponSlot
 struct FQIRNProjectile
 {
 	// The visible body; the projectile flies and goes off without one.
-	TWeakObjectPtr<AActor> Body;
+	TWeakObjectPtr<AQIRNFxActor> Body;
 	FVector Position = FVector::ZeroVector;
 	// Where it was launched, for the arming distance.
 	FVector Origin = FVector::ZeroVector;
@@ -170,4 +172,5 @@ private:
 	void PlaySound2D(const TCHAR* Name, float Volume) const;
 	void PlaySoundAt(const TCHAR* Name, const FVector& Location, float Volume, bool bFar) const;
 	void ShowWeapon() const;
+	UWorld* GetWorld() const;
 };

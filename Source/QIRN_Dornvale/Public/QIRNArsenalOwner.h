@@ -21,8 +21,8 @@ struct FQIRNViewmodelPoses
 	float ThrowPose = 0.0f;
 };
 
-// What the weapon set needs of the soldier that carries it: where it looks from and to, its
-// body, and its first-person viewmodel.
+// What the weapon set and the effects need of the local soldier: where it looks from and to, its
+// body, its view and its first-person viewmodel.
 class IQIRNArsenalOwner
 {
 public:
@@ -39,6 +39,8 @@ public:
 	// The first-person muzzle in the world, for the soldier's field of view and a 16:9 view.
 	virtual FVector GetMuzzleLocation() const = 0;
 	virtual void AddRecoil(float Up, float Side, float Recover) = 0;
+	// Adds to the view kick the camera adds to the view, in radians.
+	virtual void AddViewKick(float Pitch, float Yaw) = 0;
 	// Moves the soldier along the horizontal part of Direction for Distance metres.
 	virtual void StartLunge(const FVector& Direction, float Distance) = 0;
 	// Shows the first-person model of the gun.
