@@ -10,44 +10,14 @@
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "QIRNArsenal.h"
-#include "QIRNArsenalOwner.h"
 #include "QIRNRules.h"
 #include "Sound/SoundWave.h"
 #include "UObject/AssetRegistry.h"
 #include "TestPrinting.h"
+#include "WeaponTestPawn.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
-
-// The soldier as the weapon set sees it: the player's pawn, a settable eye and aim, and a record of
-// what the weapon set asked of it.
-class FTestSoldier : public IQIRNArsenalOwner
-{
-public:
-	AActor* GetArsenalActor() const override { return Pawn; }
-	FVector GetEyeLocation() const override { return Eye; }
-	FVector GetAimDirection() const override { return Aim; }
-	FVector GetFootLocation() const override { return Feet; }
-	FVector GetMuzzleLocation() const override { return Eye + Aim * 30.0; }
-	void AddRecoil(float Up, float Side, float Recover) override { Recoils.Add(FVector(Up, Side, Recover)); }
-	void AddViewKick(float Pitch, float Yaw) override { ViewKicks.Add(FVector2D(Pitch, Yaw)); }
-	void StartLunge(const FVector& Direction, float Distance) override { Lunges.Add(Direction * Distance); }
-	void SetViewmodelWeapon(const FString& GunId) override { Models.Add(GunId); }
-	FQIRNViewmodelPoses& GetViewmodelPoses() override { return Poses; }
-
-	AActor* Pawn = nullptr;
-	FVector Eye = FVector(0, 0, 160);
-	FVector Aim = FVector(1, 0, 0);
-	FVector Feet = FVector(0, 0, 0);
-	// Up, side and recover of each recoil.
-	TArray<FVector> Recoils;
-	// Pitch and yaw of each view kick.
-	TArray<FVector2D> ViewKicks;
-	// Direction times metres of each lunge.
-	TArray<FVector> Lunges;
-	TArray<FString> Models;
-	FQIRNViewmodelPoses Poses;
-};
 
 struct FHitReport
 {
@@ -102,8 +72,16 @@ protected:
 		ASSERT_TRUE(Harness.IsOpen());
 		UWorld* World = Harness.World();
 		ASSERT_NE(World, nullptr);
-		Soldier.Pawn = World->GetFirstPlayerController()->GetPawn();
-		ASSERT_NE(Soldier.Pawn, nullptr);
+		// The player's own pawn stands where the shots start: the soldier takes its place.
+		APlayerController* Controller = World->GetFirstPlayerController();
+		ASSERT_NE(Controller, nullptr);
+		if (APawn* Default = Controller->GetPawn())
+		{
+			Default->Destroy();
+		}
+		Soldier = World->SpawnActor<AWeaponTestPawn>(FVector(0, 0, 100), FRotator::ZeroRotator);
+		ASSERT_NE(Soldier, nullptr);
+		Controller->Possess(Soldier);
 		WriteRules(TestRules);
 		FAssetRegistry::UnregisterAll();
 		for (const TCHAR* Sound : {TEXT("SFX_Swap"), TEXT("SFX_Reload"), TEXT("SFX_Shell"), TEXT("SFX_Pump"), TEXT("SFX_Bolt"), TEXT("SFX_DryFire"),
@@ -114,7 +92,7 @@ protected:
 		}
 		FAudioLog::Clear();
 
-		Arsenal.Owner = &Soldier;
+		Arsenal.Owner = Soldier;
 		Arsenal.Random.seed(7);
 		Arsenal.Targets = [this] { return TargetList; };
 		Arsenal.Fire = [this](const FString& Gun, const FVector&, const FVector&, bool) { Fired.Add(Gun); };
@@ -166,7 +144,7 @@ protected:
 	const FQIRNWeaponSlot& Slot() const { return Arsenal.Slots[Arsenal.CurrentSlot]; }
 
 	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}};
-	FTestSoldier Soldier;
+	AWeaponTestPawn* Soldier = nullptr;
 	FQIRNArsenal Arsenal;
 	TArray<FQIRNAimTarget> TargetList;
 	TArray<FString> Fired;

@@ -38,7 +38,7 @@ protected:
 	void SetUp() override
 	{
 		FArsenalTest::SetUp();
-		Soldier.Eye = FVector(0, 0, 100);
+		Soldier->Eye = FVector(0, 0, 100);
 	}
 
 	// One fresh press of the gun, fully aimed, after the bloom of earlier shots has gone.
@@ -200,7 +200,7 @@ TEST_F(Firing, PelletsOfOneShotMakeOneHitPerTarget)
 {
 	// The pump gun has no spread: all 8 pellets strike the body 10 m away, each with
 	// 18 - 14 x (10 - 6) / 12 = 13.33 damage; the sum 106.67 is reported as 107.
-	Soldier.Aim = FVector(-1, 0, 0);
+	Soldier->Aim = FVector(-1, 0, 0);
 	TargetList = {Player(-1032, 3), Drone(-600, 9)};
 	TargetList[1].Position.Y = 200;
 	Shoot(TEXT("pumpgun"));
@@ -221,7 +221,7 @@ TEST_F(Firing, DamageFallsOffWithDistanceAndRisesOnTheHead)
 {
 	// The rifle: 30 up to 20 m, 20 from 40 m, heads times 1.5; shots go west, where the glass
 	// lets them through.
-	Soldier.Aim = FVector(-1, 0, 0);
+	Soldier->Aim = FVector(-1, 0, 0);
 	const struct
 	{
 		const char* Name;
@@ -238,7 +238,7 @@ TEST_F(Firing, DamageFallsOffWithDistanceAndRisesOnTheHead)
 	for (const auto& Case : Cases)
 	{
 		Hits.Reset();
-		Soldier.Eye.Z = Case.EyeZ;
+		Soldier->Eye.Z = Case.EyeZ;
 		TargetList = {Player(Case.FeetX)};
 		Shoot(TEXT("rifle"));
 		ASSERT_EQ(Hits.Num(), 1) << Case.Name;
@@ -250,7 +250,7 @@ TEST_F(Firing, DamageFallsOffWithDistanceAndRisesOnTheHead)
 TEST_F(Firing, ShotsReachTwoAndAHalfTimesTheirFarRangeAndAtLeast120Metres)
 {
 	WriteRules(R"({"guns": {"near": {"range": [10, 30], "spread": [0, 0]}, "far": {"range": [60, 120], "spread": [0, 0]}, "sidearm": {}}})");
-	Soldier.Aim = FVector(-1, 0, 0);
+	Soldier->Aim = FVector(-1, 0, 0);
 	const struct
 	{
 		const TCHAR* Gun;
@@ -278,7 +278,7 @@ TEST_F(Firing, PelletsSpreadOverTheConeAndOwnShotsSkipTheOwnPlayer)
 	const char* Rules = R"({"guns": {"scatter": {"class": "shotgun", "fire": "pump", "pellets": 1000000, "spread": [0.2, 0.2], "rpm": 60},
 	                                 "sidearm": {"class": "pistol"}}})";
 	WriteRules(Rules);
-	Soldier.Aim = FVector(-1, 0, 0);
+	Soldier->Aim = FVector(-1, 0, 0);
 	Arsenal.OwnerId = 5;
 	TargetList = {Player(-500, 5)};
 	Harness.World()->ClearRecordedTraces();
@@ -305,7 +305,7 @@ TEST_F(Firing, PelletsSpreadOverTheConeAndOwnShotsSkipTheOwnPlayer)
 TEST_F(Firing, TheSpreadDependsOnlyOnTheWeaponSetsOwnSeed)
 {
 	WriteRules(R"({"guns": {"scatter": {"class": "shotgun", "fire": "pump", "pellets": 4, "spread": [0.2, 0.2], "rpm": 60}, "sidearm": {}}})");
-	Soldier.Aim = FVector(-1, 0, 0);
+	Soldier->Aim = FVector(-1, 0, 0);
 	TArray<FVector> Ends[2];
 	for (TArray<FVector>& Shot : Ends)
 	{
@@ -332,18 +332,18 @@ TEST_F(Firing, RecoilKickAndSound)
 	Arsenal.ApplyLoadout(MakeLoadout(TEXT("rifle"), TEXT("")), false);
 	Arsenal.Tick(Frame, false, true, 0.0f, false, false, false, false);
 	Run(8, true, false, 1.0f);
-	ASSERT_EQ(Soldier.Recoils.Num(), 3);
+	ASSERT_EQ(Soldier->Recoils.Num(), 3);
 	// Up: 0.01 x (1 + 0.07 n), times 0.85 aimed; the side leans from -0.42 to 0.78 of 0.005 x (1 + 0.1 n).
 	const float Ups[] = {0.0107f, 0.0114f * 0.85f, 0.0121f * 0.85f};
 	for (int32 Index = 0; Index < 3; ++Index)
 	{
-		EXPECT_NEAR(Soldier.Recoils[Index].X, Ups[Index], 1e-6) << Index;
+		EXPECT_NEAR(Soldier->Recoils[Index].X, Ups[Index], 1e-6) << Index;
 		const double Base = 0.005 * (1.0 + 0.1 * (Index + 1)) * (Index == 0 ? 1.0 : 0.85);
-		EXPECT_GE(Soldier.Recoils[Index].Y, -0.42 * Base - 1e-7) << Index;
-		EXPECT_LE(Soldier.Recoils[Index].Y, 0.78 * Base + 1e-7) << Index;
-		EXPECT_EQ(Soldier.Recoils[Index].Z, 4.0);
+		EXPECT_GE(Soldier->Recoils[Index].Y, -0.42 * Base - 1e-7) << Index;
+		EXPECT_LE(Soldier->Recoils[Index].Y, 0.78 * Base + 1e-7) << Index;
+		EXPECT_EQ(Soldier->Recoils[Index].Z, 4.0);
 	}
-	EXPECT_FLOAT_EQ(Soldier.Poses.Kick, 1.4f) << "three kicks of 0.5 held at 1.4";
+	EXPECT_FLOAT_EQ(Soldier->Poses.Kick, 1.4f) << "three kicks of 0.5 held at 1.4";
 	EXPECT_EQ(Arsenal.ConsecutiveShots, 3);
 
 	// Crouched, the up kick is smaller by 0.85.
@@ -351,15 +351,15 @@ TEST_F(Firing, RecoilKickAndSound)
 	Arsenal.Slots[0].Ammo = 3;
 	Arsenal.ReloadTimer = 0.0f;
 	Arsenal.AutoReloadTimer = -1.0f;
-	Soldier.Recoils.Reset();
+	Soldier->Recoils.Reset();
 	Arsenal.Tick(Frame, false, true, 0.0f, false, false, true, false);
-	ASSERT_EQ(Soldier.Recoils.Num(), 1);
-	EXPECT_NEAR(Soldier.Recoils[0].X, 0.0107f * 0.85f, 1e-6);
+	ASSERT_EQ(Soldier->Recoils.Num(), 1);
+	EXPECT_NEAR(Soldier->Recoils[0].X, 0.0107f * 0.85f, 1e-6);
 }
 
 TEST_F(Firing, LauncherShotsFlyAsProjectiles)
 {
-	Soldier.Aim = FVector(0, 1, 0);
+	Soldier->Aim = FVector(0, 1, 0);
 	Shoot(TEXT("launcher"));
 	EXPECT_TRUE(Fired.IsEmpty());
 	ASSERT_EQ(Nades.Num(), 1);

@@ -59,7 +59,7 @@ TEST_F(Grenades, HoldingAFragTooLongDropsItAtTheHand)
 	EXPECT_EQ(Booms, TArray<FString>{TEXT("frag 1")}) << "it goes off in the same update";
 	EXPECT_TRUE(Arsenal.Projectiles.IsEmpty());
 	EXPECT_EQ(Arsenal.ThrowTimer, 0.6f);
-	EXPECT_EQ(Soldier.Poses.ThrowPose, 0.6f);
+	EXPECT_EQ(Soldier->Poses.ThrowPose, 0.6f);
 }
 
 TEST_F(Grenades, ACookedFragGoesOffWhenItsFuseIsUsedUp)
@@ -145,7 +145,7 @@ TEST_F(Grenades, BlastDamageFallsOffToTheEdge)
 		Around(FVector(700, 0, 5), 5, 2),
 		Around(FVector(1100, 0, 5), 6),
 	};
-	Soldier.Feet = FVector(700, -250, -85);
+	Soldier->Feet = FVector(700, -250, -85);
 	LayOnFloor(TEXT("frag"), 700, 0, 3.5f);
 	Run(1);
 	EXPECT_EQ(Booms, TArray<FString>{TEXT("frag 1")});
@@ -172,7 +172,7 @@ TEST_F(Grenades, BlastDamageFallsOffToTheEdge)
 
 	// The thrower exactly at the edge is spared.
 	Splashes.Reset();
-	Soldier.Feet = FVector(700, -500, -85);
+	Soldier->Feet = FVector(700, -500, -85);
 	LayOnFloor(TEXT("frag"), 700, 0, 3.5f);
 	Run(1);
 	EXPECT_TRUE(Splashes.IsEmpty());
@@ -182,7 +182,7 @@ TEST_F(Grenades, ALauncherBlastWithoutRadiusReachesNoOne)
 {
 	WriteRules(R"({"guns": {"launcher": {"class": "launcher", "projectile": true, "damage": [25, 25]}, "sidearm": {}}})");
 	TargetList = {Around(FVector(0, 300, 5), 1)};
-	Soldier.Feet = FVector(0, 300, -85);
+	Soldier->Feet = FVector(0, 300, -85);
 	LayOnFloor(TEXT("gl"), 0, 300, 2.5f);
 	Run(1);
 	EXPECT_EQ(Booms, TArray<FString>{TEXT("gl 1")});
@@ -359,13 +359,13 @@ TEST_F(Grenades, TheKnifeChoosesTheNearestTargetInItsCone)
 	for (const auto& Case : Cases)
 	{
 		Hits.Reset();
-		Soldier.Lunges.Reset();
-		Soldier.Eye = Case.Eye;
+		Soldier->Lunges.Reset();
+		Soldier->Eye = Case.Eye;
 		TargetList = Case.Targets;
 		Arsenal.MeleeTimer = 0.0f;
 		Arsenal.Melee();
 		EXPECT_EQ(Arsenal.MeleeTimer, 0.5f);
-		EXPECT_EQ(Soldier.Poses.KnifePose, 0.5f);
+		EXPECT_EQ(Soldier->Poses.KnifePose, 0.5f);
 		if (Case.Chosen < 0)
 		{
 			EXPECT_EQ(Arsenal.MeleeHitTimer, -1.0f) << Case.Name;
@@ -376,12 +376,12 @@ TEST_F(Grenades, TheKnifeChoosesTheNearestTargetInItsCone)
 		EXPECT_EQ(Arsenal.MeleeTarget.Id, Case.Chosen) << Case.Name;
 		if (Case.Lunge > 0.0f)
 		{
-			ASSERT_EQ(Soldier.Lunges.Num(), 1) << Case.Name;
-			EXPECT_TRUE(Soldier.Lunges[0].Equals(FVector(Case.Lunge, 0, 0), 1e-4)) << Case.Name;
+			ASSERT_EQ(Soldier->Lunges.Num(), 1) << Case.Name;
+			EXPECT_TRUE(Soldier->Lunges[0].Equals(FVector(Case.Lunge, 0, 0), 1e-4)) << Case.Name;
 		}
 		else
 		{
-			EXPECT_TRUE(Soldier.Lunges.IsEmpty()) << Case.Name;
+			EXPECT_TRUE(Soldier->Lunges.IsEmpty()) << Case.Name;
 		}
 		// The hit follows 0.12 s later, on the target chosen at the swing.
 		TargetList.Reset();
