@@ -6,6 +6,7 @@
 #include "Misc/FileHelper.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -373,7 +374,7 @@ TEST_F(Firing, LauncherShotsFlyAsProjectiles)
 	EXPECT_EQ(Arsenal.Projectiles[0].Kind, TEXT("gl"));
 }
 
-TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsNearDamage)
+TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsDamageByDistanceAndHead)
 {
 	const char* Root = std::getenv("QIRN_ROOT");
 	ASSERT_NE(Root, nullptr);
@@ -382,42 +383,72 @@ TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsNearDamage)
 	ASSERT_TRUE(FFileHelper::SaveStringToFile(Sample, *(FPaths::ProjectContentDir() + TEXT("QIRN/Data/rules.json"))));
 	QIRNRules::ResetForTests();
 
-	// A player whose body's front is 4 m ahead, nearer than every gun's near range: each pellet
-	// does the gun's near damage.
+	// Near: a player whose body's front is 4 m ahead, nearer than every gun's near range, so each
+	// pellet does the near damage, times the head factor on the head. Far: a large drone 5 m beyond
+	// the far range, each pellet doing the far damage. Shots go west, through the glass.
 	const struct
 	{
 		const TCHAR* Gun;
-		float Damage;
+		float Near;
+		float Head;
+		double FarRange;
+		float Far;
 	} HitscanGuns[] = {
-		{TEXT("warden"), 28.0f},
-		{TEXT("kodiak"), 40.0f},
-		{TEXT("viper"), 24.0f},
-		{TEXT("hornet"), 20.0f},
-		{TEXT("breacher"), 8 * 18.0f},
-		{TEXT("longshot"), 95.0f},
-		{TEXT("curator"), 60.0f},
-		{TEXT("bulwark"), 30.0f},
-		{TEXT("sidearm"), 26.0f},
-		{TEXT("magnum"), 55.0f},
+		{TEXT("warden"), 28.0f, 39.0f, 45, 21.0f},
+		{TEXT("kodiak"), 40.0f, 60.0f, 60, 30.0f},
+		{TEXT("viper"), 24.0f, 30.0f, 28, 15.0f},
+		{TEXT("hornet"), 20.0f, 24.0f, 22, 13.0f},
+		{TEXT("breacher"), 8 * 18.0f, 0.0f, 18, 8 * 4.0f},
+		{TEXT("longshot"), 95.0f, 190.0f, 120, 80.0f},
+		{TEXT("curator"), 60.0f, 108.0f, 80, 48.0f},
+		{TEXT("bulwark"), 30.0f, 39.0f, 50, 24.0f},
+		{TEXT("sidearm"), 26.0f, 39.0f, 30, 18.0f},
+		{TEXT("magnum"), 55.0f, 88.0f, 35, 35.0f},
 	};
-	TargetList = {Player(432, 12)};
+	Soldier->Aim = FVector(-1, 0, 0);
 	for (const auto& Case : HitscanGuns)
 	{
+		const std::string Gun = TCHAR_TO_UTF8(Case.Gun);
 		Hits.Reset();
 		Fired.Reset();
+		Soldier->Eye.Z = 100;
+		TargetList = {Player(-432, 12)};
 		Shoot(Case.Gun);
 		EXPECT_EQ(Fired, TArray<FString>{Case.Gun});
-		ASSERT_EQ(Hits.Num(), 1) << TCHAR_TO_UTF8(Case.Gun);
-		EXPECT_EQ(Hits[0].Damage, Case.Damage) << TCHAR_TO_UTF8(Case.Gun);
+		ASSERT_EQ(Hits.Num(), 1) << Gun;
+		EXPECT_EQ(Hits[0].Damage, Case.Near) << Gun;
 		EXPECT_EQ(Hits[0].Weapon, Case.Gun);
-		EXPECT_FALSE(Hits[0].bHeadshot) << TCHAR_TO_UTF8(Case.Gun);
+		EXPECT_FALSE(Hits[0].bHeadshot) << Gun;
+
+		if (Case.Head > 0.0f)
+		{
+			Hits.Reset();
+			Soldier->Eye.Z = 166;
+			Shoot(Case.Gun);
+			ASSERT_EQ(Hits.Num(), 1) << Gun;
+			EXPECT_EQ(Hits[0].Damage, Case.Head) << Gun << " on the head";
+			EXPECT_TRUE(Hits[0].bHeadshot) << Gun;
+		}
+
+		Hits.Reset();
+		Soldier->Eye.Z = 100;
+		FQIRNAimTarget Drone;
+		Drone.Id = 30;
+		Drone.Kind = 2;
+		Drone.Radius = 150.0f;
+		Drone.Height = 100.0f;
+		Drone.Position = FVector(-(Case.FarRange + 5.0) * 100.0 - 150.0, 0, 50);
+		TargetList = {Drone};
+		Shoot(Case.Gun);
+		ASSERT_EQ(Hits.Num(), 1) << Gun << " far";
+		EXPECT_EQ(Hits[0].Damage, Case.Far) << Gun << " far";
 	}
 
 	const struct
 	{
 		const TCHAR* Gun;
 		FVector Velocity;
-	} Launchers[] = {{TEXT("launcher"), FVector(3800, 0, 120)}, {TEXT("thumper"), FVector(3000, 0, 120)}};
+	} Launchers[] = {{TEXT("launcher"), FVector(-3800, 0, 120)}, {TEXT("thumper"), FVector(-3000, 0, 120)}};
 	Hits.Reset();
 	for (const auto& Case : Launchers)
 	{
