@@ -8,9 +8,10 @@
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
 #include "Misc/FileHelper.h"
-#include "Misc/Paths.h"
 #include "QIRNArsenal.h"
-#include "QIRNRules.h"
+#include "QIRNRulesData.h"
+#include "ScopedTempDir.h"
+#include "StdStringConversion.h"
 #include "Sound/SoundWave.h"
 #include "UObject/AssetRegistry.h"
 #include "TestPrinting.h"
@@ -93,6 +94,7 @@ protected:
 		FAudioLog::Clear();
 
 		Arsenal.Owner = Soldier;
+		Arsenal.Rules = &Rules;
 		Arsenal.Random.seed(7);
 		Arsenal.Targets = [this] { return TargetList; };
 		Arsenal.Fire = [this](const FString& Gun, const FVector&, const FVector&, bool) { Fired.Add(Gun); };
@@ -107,15 +109,15 @@ protected:
 
 	void TearDown() override
 	{
-		QIRNRules::ResetForTests();
 		FAssetRegistry::UnregisterAll();
 	}
 
-	// Replaces the rules file and forgets the rules read before.
-	void WriteRules(const char* Text) const
+	// Writes a rules file of the test's own and makes it the rules the weapon set reads.
+	void WriteRules(const char* Text)
 	{
-		FFileHelper::SaveStringToFile(FString(UTF8_TO_TCHAR(Text)), *(FPaths::ProjectContentDir() + TEXT("QIRN/Data/rules.json")));
-		QIRNRules::ResetForTests();
+		const FString Path = RulesFolder / TEXT("rules.json");
+		ASSERT_TRUE(FFileHelper::SaveStringToFile(FromUtf8(Text), *Path));
+		Rules = FQIRNRulesData(Path);
 	}
 
 	static FQIRNLoadout MakeLoadout(const TCHAR* Primary, const TCHAR* Secondary, TArray<FString> Perks = {})
@@ -144,6 +146,8 @@ protected:
 	const FQIRNWeaponSlot& Slot() const { return Arsenal.Slots[Arsenal.CurrentSlot]; }
 
 	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}};
+	FScopedTempDir RulesFolder;
+	FQIRNRulesData Rules{FString()};
 	AWeaponTestPawn* Soldier = nullptr;
 	FQIRNArsenal Arsenal;
 	TArray<FQIRNAimTarget> TargetList;

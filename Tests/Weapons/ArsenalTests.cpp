@@ -47,9 +47,9 @@ TEST_F(WeaponSet, ApplyLoadoutGivesTheClassGunsAndGrenadeCounts)
 		{
 			Ids.Add(Carried.Id);
 		}
-		EXPECT_EQ(Ids, Case.Slots) << TCHAR_TO_UTF8(Case.Primary);
-		EXPECT_EQ(Arsenal.LethalCount, Case.Lethals) << TCHAR_TO_UTF8(Case.Primary);
-		EXPECT_EQ(Arsenal.TacticalCount, Case.Tacticals) << TCHAR_TO_UTF8(Case.Primary);
+		EXPECT_EQ(Ids, Case.Slots) << Utf8(Case.Primary);
+		EXPECT_EQ(Arsenal.LethalCount, Case.Lethals) << Utf8(Case.Primary);
+		EXPECT_EQ(Arsenal.TacticalCount, Case.Tacticals) << Utf8(Case.Primary);
 		EXPECT_EQ(Arsenal.CurrentSlot, 0);
 		EXPECT_EQ(Arsenal.AutoReloadTimer, -1.0f);
 		EXPECT_EQ(Changed, TArray<FString>{Case.Slots[0]});
@@ -258,7 +258,7 @@ TEST_F(WeaponSet, SpreadFollowsStanceAimAndBloom)
 		Arsenal.ConsecutiveShots = Case.Shots;
 		Arsenal.RecentFireTimer = 1.0f;
 		Arsenal.Tick(Frame, false, false, Case.Aim, Case.bMoving, false, Case.bCrouched, Case.bAirborne);
-		EXPECT_NEAR(Arsenal.Spread, Case.Spread, 1e-6f) << TCHAR_TO_UTF8(Case.Gun) << " aim " << Case.Aim << " shots " << Case.Shots;
+		EXPECT_NEAR(Arsenal.Spread, Case.Spread, 1e-6f) << Utf8(Case.Gun) << " aim " << Case.Aim << " shots " << Case.Shots;
 	}
 }
 
@@ -366,6 +366,7 @@ TEST_F(WeaponSet, RefillAmmoRaisesReservesAndTheLethal)
 TEST_F(WeaponSet, WithoutOwnerOrHooksOnlyTimersRun)
 {
 	FQIRNArsenal Bare;
+	Bare.Rules = &Rules;
 	Bare.ApplyLoadout(MakeLoadout(TEXT("rifle"), TEXT("")), true);
 	for (int32 Index = 0; Index < 10; ++Index)
 	{

@@ -3,8 +3,6 @@
 
 #include "ArsenalTestSupport.h"
 
-#include "Misc/FileHelper.h"
-
 #include <cstdlib>
 #include <string>
 
@@ -116,7 +114,7 @@ TEST_F(Firing, HeadSphereAndBodyCapsule)
 		EXPECT_EQ(Hit.bHeadshot, Case.bHeadshot) << Case.Name;
 		EXPECT_NEAR(Hit.Distance, Case.Distance, 1e-4) << Case.Name;
 		EXPECT_TRUE(Hit.Location.Equals(Case.Start + Case.Direction * (Case.Distance * 100.0), 0.01)) << Case.Name;
-		EXPECT_TRUE(Hit.Normal.Equals(Case.Normal, 1e-3)) << Case.Name << ": " << TCHAR_TO_UTF8(*Hit.Normal.ToString());
+		EXPECT_TRUE(Hit.Normal.Equals(Case.Normal, 1e-3)) << Case.Name << ": " << Utf8(*Hit.Normal.ToString());
 	}
 }
 
@@ -189,7 +187,7 @@ TEST_F(Firing, HasClearLineOnlyLooksBetweenThePoints)
 	};
 	for (const auto& Case : Cases)
 	{
-		EXPECT_EQ(Arsenal.HasClearLine(Case.From, Case.To), Case.bClear) << TCHAR_TO_UTF8(*Case.From.ToString()) << " to " << TCHAR_TO_UTF8(*Case.To.ToString());
+		EXPECT_EQ(Arsenal.HasClearLine(Case.From, Case.To), Case.bClear) << Utf8(*Case.From.ToString()) << " to " << Utf8(*Case.To.ToString());
 	}
 	// From inside the wall back out towards the room, 3 cm: never a trace behind the start.
 	Harness.World()->ClearRecordedTraces();
@@ -270,7 +268,7 @@ TEST_F(Firing, ShotsReachTwoAndAHalfTimesTheirFarRangeAndAtLeast120Metres)
 		Hits.Reset();
 		TargetList = {Drone(Case.FrontX)};
 		Shoot(Case.Gun);
-		EXPECT_EQ(Hits.Num(), Case.bHit ? 1 : 0) << TCHAR_TO_UTF8(Case.Gun) << " at " << -Case.FrontX / 100.0 << " m";
+		EXPECT_EQ(Hits.Num(), Case.bHit ? 1 : 0) << Utf8(Case.Gun) << " at " << -Case.FrontX / 100.0 << " m";
 	}
 }
 
@@ -378,10 +376,8 @@ TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsDamageByDistanceAndHead)
 {
 	const char* Root = std::getenv("QIRN_ROOT");
 	ASSERT_NE(Root, nullptr);
-	FString Sample;
-	ASSERT_TRUE(FFileHelper::LoadFileToString(Sample, *(FString(UTF8_TO_TCHAR(Root)) + TEXT("/Content/QIRN/Data/rules.json"))));
-	ASSERT_TRUE(FFileHelper::SaveStringToFile(Sample, *(FPaths::ProjectContentDir() + TEXT("QIRN/Data/rules.json"))));
-	QIRNRules::ResetForTests();
+	Rules = FQIRNRulesData(FromUtf8(Root) + TEXT("/Content/QIRN/Data/rules.json"));
+	ASSERT_TRUE(Rules.GetDocument().IsValid());
 
 	// Near: a player whose body's front is 4 m ahead, nearer than every gun's near range, so each
 	// pellet does the near damage, times the head factor on the head. Far: a large drone 5 m beyond
@@ -408,7 +404,7 @@ TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsDamageByDistanceAndHead)
 	Soldier->Aim = FVector(-1, 0, 0);
 	for (const auto& Case : HitscanGuns)
 	{
-		const std::string Gun = TCHAR_TO_UTF8(Case.Gun);
+		const std::string Gun = Utf8(Case.Gun);
 		Hits.Reset();
 		Fired.Reset();
 		Soldier->Eye.Z = 100;
@@ -454,9 +450,9 @@ TEST_F(Firing, EveryGunOfTheSampleRulesHitsWithItsDamageByDistanceAndHead)
 	{
 		Nades.Reset();
 		Shoot(Case.Gun);
-		ASSERT_EQ(Nades.Num(), 1) << TCHAR_TO_UTF8(Case.Gun);
+		ASSERT_EQ(Nades.Num(), 1) << Utf8(Case.Gun);
 		EXPECT_EQ(Nades[0].Kind, TEXT("gl"));
-		EXPECT_TRUE(Nades[0].Velocity.Equals(Case.Velocity, 1e-3)) << TCHAR_TO_UTF8(Case.Gun);
+		EXPECT_TRUE(Nades[0].Velocity.Equals(Case.Velocity, 1e-3)) << Utf8(Case.Gun);
 		Arsenal.ClearProjectiles();
 	}
 	EXPECT_TRUE(Hits.IsEmpty());

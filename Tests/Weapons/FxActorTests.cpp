@@ -191,7 +191,7 @@ TEST_F(Effects, TracersStartAheadOfTheShooterAndKeepTheirLength)
 		const AQIRNFxActor* Tracer = Built[0];
 		EXPECT_EQ(Tracer->Kind, static_cast<uint8>(EQIRNFxKind::Tracer));
 		EXPECT_EQ(Tracer->Lifetime, 0.07f);
-		EXPECT_TRUE(Tracer->GetActorLocation().Equals(Case.Middle, 1e-4)) << TCHAR_TO_UTF8(*Tracer->GetActorLocation().ToString());
+		EXPECT_TRUE(Tracer->GetActorLocation().Equals(Case.Middle, 1e-4)) << Utf8(*Tracer->GetActorLocation().ToString());
 		EXPECT_TRUE(Tracer->GetActorTransform().GetUnitAxis(EAxis::Z).Equals(Case.To.GetSafeNormal(), 1e-5)) << "local Z along the beam";
 		EXPECT_EQ(Tracer->Mesh->GetStaticMesh()->GetPathName(), FxAsset(TEXT("SM_FxCylinder")));
 		EXPECT_TRUE(Tracer->Mesh->GetRelativeScale3D().Equals(FVector(0.012, 0.012, Case.Length), 1e-6));
@@ -217,7 +217,7 @@ TEST_F(Effects, ExplosionGrowsAlongTheSquareRootAndFades)
 
 	// A quarter of its 0.55 s: half of its growth from 0.3 to 4.5, and (3/4)^2 of its light.
 	Fireball->Tick(0.1375f);
-	EXPECT_TRUE(Fireball->Mesh->GetRelativeScale3D().Equals(FVector(2.4), 1e-5)) << TCHAR_TO_UTF8(*Fireball->Mesh->GetRelativeScale3D().ToString());
+	EXPECT_TRUE(Fireball->Mesh->GetRelativeScale3D().Equals(FVector(2.4), 1e-5)) << Utf8(*Fireball->Mesh->GetRelativeScale3D().ToString());
 	EXPECT_NEAR(Opacity(Fireball), 0.5625f, 1e-6f);
 	EXPECT_NEAR(Fireball->Light->GetIntensity(), 225.0f, 1e-3f);
 	EXPECT_FALSE(Fireball->IsActorBeingDestroyed());

@@ -88,7 +88,7 @@ TEST_F(Gadgets, ADroneBobsSpinsAndTurnsAsAWhole)
 
 	// A quarter period after 0 with phase 0: 5 above; the rotors turn by 0.1 x 2292 degrees.
 	AQIRNGadget::SetPose(Drone, true, FVector(100, 200, 300), UE_PI / 2, 0.1f, 0);
-	EXPECT_TRUE(Drone->GetActorLocation().Equals(FVector(100, 200, 305), 1e-3)) << TCHAR_TO_UTF8(*Drone->GetActorLocation().ToString());
+	EXPECT_TRUE(Drone->GetActorLocation().Equals(FVector(100, 200, 305), 1e-3)) << Utf8(*Drone->GetActorLocation().ToString());
 	EXPECT_NEAR(Drone->GetActorRotation().Yaw, 90.0, 1e-3);
 	EXPECT_NEAR(Rotor->GetRelativeRotation().Yaw, 229.2, 1e-3);
 
@@ -199,7 +199,7 @@ TEST_F(Gadgets, StrikeRingsPulse)
 		AQIRNGadget::PulseRing(Strike, Case.Time);
 		EXPECT_NEAR(Strike->RingMid->K2_GetScalarParameterValue(FName(TEXT("Opacity"))), Case.Opacity, 1e-5) << Case.Time;
 		EXPECT_TRUE(Strike->Ring->GetRelativeScale3D().Equals(FVector(1, Case.Scale, Case.Scale), 1e-5))
-			<< Case.Time << ": " << TCHAR_TO_UTF8(*Strike->Ring->GetRelativeScale3D().ToString());
+			<< Case.Time << ": " << Utf8(*Strike->Ring->GetRelativeScale3D().ToString());
 	}
 }
 
@@ -237,9 +237,9 @@ TEST_F(Gadgets, GunPickupsShowTheGunsMesh)
 	for (const auto& Case : Cases)
 	{
 		AQIRNGadget* Pickup = AQIRNGadget::SpawnGunPickup(World, Case.Id, FVector(0, 0, 40));
-		ASSERT_NE(Pickup, nullptr) << TCHAR_TO_UTF8(Case.Id);
+		ASSERT_NE(Pickup, nullptr) << Utf8(Case.Id);
 		const TArray<UStaticMeshComponent*> Shown = Parts(Pickup, Pickup->GetRootComponent());
-		ASSERT_EQ(Shown.Num(), Case.Mesh ? 1 : 0) << TCHAR_TO_UTF8(Case.Id);
+		ASSERT_EQ(Shown.Num(), Case.Mesh ? 1 : 0) << Utf8(Case.Id);
 		if (Case.Mesh)
 		{
 			EXPECT_EQ(MeshOf(Shown[0]), Case.Mesh);

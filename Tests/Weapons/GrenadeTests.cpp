@@ -113,8 +113,8 @@ TEST_F(Grenades, FlightBouncesOffTheFloorAndTheWall)
 		Run(1);
 		ASSERT_EQ(Arsenal.Projectiles.Num(), 1) << Case.Name;
 		const FQIRNProjectile& Flying = Arsenal.Projectiles[0];
-		EXPECT_TRUE(Flying.Position.Equals(Case.Position, 1e-3)) << Case.Name << ": " << TCHAR_TO_UTF8(*Flying.Position.ToString());
-		EXPECT_TRUE(Flying.Velocity.Equals(Case.NewVelocity, 1e-3)) << Case.Name << ": " << TCHAR_TO_UTF8(*Flying.Velocity.ToString());
+		EXPECT_TRUE(Flying.Position.Equals(Case.Position, 1e-3)) << Case.Name << ": " << Utf8(*Flying.Position.ToString());
+		EXPECT_TRUE(Flying.Velocity.Equals(Case.NewVelocity, 1e-3)) << Case.Name << ": " << Utf8(*Flying.Velocity.ToString());
 		EXPECT_EQ(Flying.Bounces, Case.Bounces) << Case.Name;
 		EXPECT_EQ(Started(TEXT("SFX_Impact")), Case.bLoud ? 1 : 0) << Case.Name;
 	}

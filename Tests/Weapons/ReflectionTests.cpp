@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "QIRNFxActor.h"
 #include "QIRNGadget.h"
+#include "StdStringConversion.h"
 #include "TestPrinting.h"
 #include "UObject/UnrealType.h"
 
@@ -29,9 +30,9 @@ void ExpectMembers(UClass* Class, std::initializer_list<FMember> Members)
 	{
 		Expected.Add(Member.Name);
 		const FProperty* Property = Class->FindPropertyByName(Member.Name);
-		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Member.Name);
-		EXPECT_EQ(Property->GetClass(), Member.Kind) << TCHAR_TO_UTF8(Member.Name);
-		EXPECT_TRUE(Property->HasAllPropertyFlags(Member.Flags | CPF_Transient | CPF_NativeAccessSpecifierPublic)) << TCHAR_TO_UTF8(Member.Name);
+		ASSERT_NE(Property, nullptr) << Utf8(Member.Name);
+		EXPECT_EQ(Property->GetClass(), Member.Kind) << Utf8(Member.Name);
+		EXPECT_TRUE(Property->HasAllPropertyFlags(Member.Flags | CPF_Transient | CPF_NativeAccessSpecifierPublic)) << Utf8(Member.Name);
 	}
 	EXPECT_EQ(Names, Expected) << "in declaration order";
 	EXPECT_TRUE(Class->HasAnyClassFlags(CLASS_NotPlaceable));

@@ -23,16 +23,16 @@ namespace
 	constexpr float NoGunSprintOut = 0.2f;
 
 	// The "count" of rules[Section][Id], rounded half up; Default when the entry or key is missing.
-	int32 GetEquipmentCount(const TCHAR* Section, const FString& Id, int32 Default)
+	int32 GetEquipmentCount(const TCHAR* Section, const FString& Id, int32 Default, const FQIRNRulesData& Rules)
 	{
-		return Id.IsEmpty() ? 0 : QIRNJson::GetInt(QIRNRules::GetEntry(Section, Id), TEXT("count"), Default);
+		return Id.IsEmpty() ? 0 : QIRNJson::GetInt(QIRNRules::GetEntry(Section, Id, Rules), TEXT("count"), Default);
 	}
 }
 
 FQIRNWeaponSlot FQIRNArsenal::MakeSlot(const FString& GunId, const TArray<FString>& Attachments) const
 {
 	FQIRNWeaponSlot Slot;
-	Slot.Gun = QIRNRules::ResolveGun(GunId, Attachments, Loadout.Perks);
+	Slot.Gun = QIRNRules::ResolveGun(GunId, Attachments, Loadout.Perks, GetRules());
 	Slot.Id = Slot.Gun.Id;
 	Slot.Ammo = Slot.Gun.Mag;
 	Slot.Reserve = Slot.Gun.Reserve;
@@ -43,11 +43,11 @@ void FQIRNArsenal::ApplyLoadout(const FQIRNLoadout& InLoadout, bool bSwapLock)
 {
 	Loadout = InLoadout;
 	Slots.Reset();
-	if (!Loadout.Primary.IsEmpty() && QIRNRules::HasGun(Loadout.Primary))
+	if (!Loadout.Primary.IsEmpty() && QIRNRules::HasGun(Loadout.Primary, GetRules()))
 	{
 		Slots.Add(MakeSlot(Loadout.Primary, Loadout.Attachments));
 	}
-	if (!Loadout.Secondary.IsEmpty() && QIRNRules::HasGun(Loadout.Secondary))
+	if (!Loadout.Secondary.IsEmpty() && QIRNRules::HasGun(Loadout.Secondary, GetRules()))
 	{
 		Slots.Add(MakeSlot(Loadout.Secondary, TArray<FString>()));
 	}
@@ -55,8 +55,8 @@ void FQIRNArsenal::ApplyLoadout(const FQIRNLoadout& InLoadout, bool bSwapLock)
 	{
 		Slots.Add(MakeSlot(TEXT("sidearm"), TArray<FString>()));
 	}
-	LethalCount = GetEquipmentCount(TEXT("lethals"), Loadout.Lethal, 1);
-	TacticalCount = GetEquipmentCount(TEXT("tacticals"), Loadout.Tactical, 2);
+	LethalCount = GetEquipmentCount(TEXT("lethals"), Loadout.Lethal, 1, GetRules());
+	TacticalCount = GetEquipmentCount(TEXT("tacticals"), Loadout.Tactical, 2, GetRules());
 
 	CurrentSlot = 0;
 	ReloadTimer = 0.0f;
@@ -204,7 +204,7 @@ void FQIRNArsenal::RefillAmmo(bool bFull)
 
 bool FQIRNArsenal::PickUpWeapon(const FString& GunId)
 {
-	const FString Id = QIRNRules::ResolveGunId(GunId);
+	const FString Id = QIRNRules::ResolveGunId(GunId, GetRules());
 	if (Id.IsEmpty())
 	{
 		return false;
@@ -408,6 +408,11 @@ UWorld* FQIRNArsenal::GetWorld() const
 {
 	const AActor* Actor = Owner ? Owner->GetArsenalActor() : nullptr;
 	return Actor ? Actor->GetWorld() : nullptr;
+}
+
+const FQIRNRulesData& FQIRNArsenal::GetRules() const
+{
+	return Rules ? *Rules : FQIRNRulesData::Get();
 }
 
 void FQIRNArsenal::ShowWeapon() const

@@ -28,10 +28,10 @@ namespace
 		return static_cast<float>(QIRNJson::GetNumber(Object, Key, Default));
 	}
 
-	TSharedPtr<FJsonObject> Frag() { return QIRNRules::GetEntry(TEXT("lethals"), TEXT("frag")); }
-	TSharedPtr<FJsonObject> Flash() { return QIRNRules::GetEntry(TEXT("tacticals"), TEXT("stun")); }
+	TSharedPtr<FJsonObject> Frag(const FQIRNRulesData& Rules) { return QIRNRules::GetEntry(TEXT("lethals"), TEXT("frag"), Rules); }
+	TSharedPtr<FJsonObject> Flash(const FQIRNRulesData& Rules) { return QIRNRules::GetEntry(TEXT("tacticals"), TEXT("stun"), Rules); }
 
-	float GetFragFuse() { return GetRulesNumber(Frag(), TEXT("fuse"), 3.5); }
+	float GetFragFuse(const FQIRNRulesData& Rules) { return GetRulesNumber(Frag(Rules), TEXT("fuse"), 3.5); }
 
 	// The blast's damage at Distance from its centre: linear from the centre to the edge, 0 at
 	// and beyond the edge (and for a blast without a radius).
@@ -84,7 +84,7 @@ void FQIRNArsenal::TickCooking(float DeltaSeconds)
 		return;
 	}
 	CookTime += DeltaSeconds;
-	const float Fuse = GetFragFuse();
+	const float Fuse = GetFragFuse(GetRules());
 	if (CookTime >= Fuse)
 	{
 		Throw(TEXT("frag"), Fuse, true);
@@ -100,12 +100,12 @@ void FQIRNArsenal::Throw(const FString& Kind, float CookSeconds, bool bDrop)
 	float Speed;
 	if (Kind == TEXT("frag"))
 	{
-		Speed = GetRulesNumber(Frag(), TEXT("speed"), 16.0);
+		Speed = GetRulesNumber(Frag(GetRules()), TEXT("speed"), 16.0);
 		--LethalCount;
 	}
 	else
 	{
-		Speed = GetRulesNumber(Flash(), TEXT("speed"), 16.0);
+		Speed = GetRulesNumber(Flash(GetRules()), TEXT("speed"), 16.0);
 		--TacticalCount;
 	}
 	bCooking = false;
@@ -151,9 +151,9 @@ void FQIRNArsenal::TickProjectiles(float DeltaSeconds)
 	{
 		return;
 	}
-	const FQIRNGun Launcher = QIRNRules::ResolveGun(TEXT("launcher"), TArray<FString>(), TArray<FString>());
-	const float FragFuse = GetFragFuse();
-	const float FlashFuse = GetRulesNumber(Flash(), TEXT("fuse"), 1.5);
+	const FQIRNGun Launcher = QIRNRules::ResolveGun(TEXT("launcher"), TArray<FString>(), TArray<FString>(), GetRules());
+	const float FragFuse = GetFragFuse(GetRules());
+	const float FlashFuse = GetRulesNumber(Flash(GetRules()), TEXT("fuse"), 1.5);
 	const float ArmDistance = Launcher.Arm * 100.0f;
 
 	for (int32 Index = Projectiles.Num() - 1; Index >= 0; --Index)
@@ -249,7 +249,7 @@ void FQIRNArsenal::Detonate(const FQIRNProjectile& Projectile)
 		{
 			Boom(Point, Projectile.Kind, Projectile.Pid);
 		}
-		const float Radius = GetRulesNumber(Flash(), TEXT("radius"), 7.0) * 100.0f;
+		const float Radius = GetRulesNumber(Flash(GetRules()), TEXT("radius"), 7.0) * 100.0f;
 		TArray<int32> Caught;
 		for (const FQIRNAimTarget& Target : GetTargets())
 		{
@@ -272,14 +272,14 @@ void FQIRNArsenal::Detonate(const FQIRNProjectile& Projectile)
 	const bool bFrag = Projectile.Kind == TEXT("frag");
 	if (bFrag)
 	{
-		const TSharedPtr<FJsonObject> Numbers = Frag();
+		const TSharedPtr<FJsonObject> Numbers = Frag(GetRules());
 		Damage = GetRulesNumber(Numbers, TEXT("damage"), 150.0);
 		Radius = GetRulesNumber(Numbers, TEXT("radius"), 5.0) * 100.0f;
 		MinDamage = GetRulesNumber(Numbers, TEXT("minDamage"), 15.0);
 	}
 	else
 	{
-		const FQIRNGun Launcher = QIRNRules::ResolveGun(TEXT("launcher"), TArray<FString>(), TArray<FString>());
+		const FQIRNGun Launcher = QIRNRules::ResolveGun(TEXT("launcher"), TArray<FString>(), TArray<FString>(), GetRules());
 		Damage = Launcher.DamageNear;
 		Radius = Launcher.Radius * 100.0f;
 		MinDamage = Launcher.MinDamage;
@@ -366,7 +366,7 @@ void FQIRNArsenal::Melee()
 	{
 		return;
 	}
-	const TSharedPtr<FJsonObject> Numbers = QIRNRules::GetSection(TEXT("melee"));
+	const TSharedPtr<FJsonObject> Numbers = QIRNRules::GetSection(TEXT("melee"), GetRules());
 	const float Time = GetRulesNumber(Numbers, TEXT("time"), 0.55);
 	const float Range = GetRulesNumber(Numbers, TEXT("range"), 2.1) * 100.0f;
 	const float Lunge = GetRulesNumber(Numbers, TEXT("lunge"), 3.2) * 100.0f;
@@ -436,7 +436,7 @@ void FQIRNArsenal::TickMeleeHit(float DeltaSeconds)
 	AQIRNFxActor::SpawnImpact(GetWorld(), MeleeTarget.Position + FVector(0, 0, 120), -MeleeDirection, true);
 	if (Hit)
 	{
-		const float Damage = GetRulesNumber(QIRNRules::GetSection(TEXT("melee")), TEXT("damage"), 100.0);
+		const float Damage = GetRulesNumber(QIRNRules::GetSection(TEXT("melee"), GetRules()), TEXT("damage"), 100.0);
 		const FQIRNAimTarget Target = MeleeTarget;
 		Hit(Target, Damage, false, TEXT("knife"), Target.Position, false, FString());
 	}

@@ -112,6 +112,8 @@ struct FQIRNArsenal
 	float MeleeHitTimer = -1.0f;
 	FQIRNAimTarget MeleeTarget;
 	FVector MeleeDirection = FVector(1, 0, 0);
+	// The rules the weapon set reads; null for the process's.
+	const FQIRNRulesData* Rules = nullptr;
 	// The random numbers of recoil and pellet spread; seed it for a repeatable sequence.
 	std::mt19937 Random;
 
@@ -173,4 +175,5 @@ private:
 	void PlaySoundAt(const TCHAR* Name, const FVector& Location, float Volume, bool bFar) const;
 	void ShowWeapon() const;
 	UWorld* GetWorld() const;
+	const FQIRNRulesData& GetRules() const;
 };
