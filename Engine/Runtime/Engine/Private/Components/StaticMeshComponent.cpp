@@ -1,4 +1,5 @@
 #include "Components/StaticMeshComponent.h"
+
 #include "Engine/StaticMesh.h"
 
 UStaticMeshComponent::UStaticMeshComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)

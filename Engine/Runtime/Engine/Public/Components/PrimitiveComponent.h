@@ -54,8 +54,7 @@ public:
 
 	UPROPERTY()
 	uint8 CastShadow : 1;
-
-	// Recorded; the layer draws no decals.
+	// Decals are drawn onto this primitive.
 	UPROPERTY()
 	uint8 bReceivesDecals : 1;
 

@@ -14,8 +14,8 @@ class UStaticMeshComponent : public UMeshComponent
 public:
 	UStaticMeshComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	// False when the mesh is the one shown already.
-	virtual bool SetStaticMesh(UStaticMesh* NewMesh);
+	// True when the mesh changed.
+	bool SetStaticMesh(UStaticMesh* NewMesh);
 	UStaticMesh* GetStaticMesh() const { return StaticMesh; }
 
 private:

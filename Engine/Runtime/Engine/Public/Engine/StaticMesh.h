@@ -4,7 +4,8 @@
 #include "UObject/Object.h"
 #include "StaticMesh.generated.h"
 
-// A rigid mesh asset. The layer keeps no geometry: a static mesh is known by its path.
+// A mesh asset. The layer keeps no geometry: a mesh is known by its object path, and components
+// drawing it record which one they draw.
 UCLASS()
 class UStaticMesh : public UObject
 {

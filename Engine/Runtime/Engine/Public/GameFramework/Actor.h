@@ -166,11 +166,12 @@ public:
 	float GetLifeSpan() const;
 	virtual void LifeSpanExpired() { Destroy(); }
 
-	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
 	void SetActorHiddenInGame(bool bNewHidden);
 	bool IsHidden() const { return bHidden; }
 	void SetActorEnableCollision(bool bNewActorEnableCollision);
 	bool GetActorEnableCollision() const { return bActorEnableCollision; }
+	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
+	bool CanBeDamaged() const { return bCanBeDamaged; }
 	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
 	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
 	void SetActorTickInterval(float TickInterval) { PrimaryActorTick.TickInterval = TickInterval; }

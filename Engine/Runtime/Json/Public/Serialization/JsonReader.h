@@ -17,9 +17,9 @@ class TJsonReader
 {
 public:
 	// Reads its own copy of JsonString.
-	template<class TextCharType = CharType>
-		requires std::is_same_v<TextCharType, TCHAR>
-	explicit TJsonReader(const FString& JsonString) : OwnedText(JsonString), Text(*OwnedText, static_cast<size_t>(OwnedText.Len()))
+	explicit TJsonReader(const FString& JsonString)
+		requires std::is_same_v<CharType, TCHAR>
+		: OwnedText(JsonString), Text(*OwnedText, static_cast<size_t>(OwnedText.Len()))
 	{
 	}
 
@@ -38,9 +38,6 @@ private:
 	const FString OwnedText;
 	const std::basic_string_view<CharType> Text;
 };
-
-extern template class TJsonReader<TCHAR>;
-extern template class TJsonReader<UTF8CHAR>;
 
 template<class CharType = TCHAR>
 class TJsonReaderFactory
