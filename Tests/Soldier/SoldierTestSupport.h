@@ -3,6 +3,7 @@
 // The soldier of a match mode game on a small test map, with rules of the test's own and its
 // movement sounds registered.
 #include "Audio/AudioLog.h"
+#include "Camera/PlayerCameraManager.h"
 #include "CoreMinimal.h"
 #include "Engine/World.h"
 #include "GameFramework/CharacterMovementComponent.h"
