@@ -58,6 +58,16 @@ protected:
 	void SetUp() override
 	{
 		ASSERT_TRUE(Harness.IsOpen());
+		Bind();
+		GQIRNSensitivity = 1.0f;
+		GQIRNInvertY = false;
+		GQIRNFieldOfView = 90.0f;
+	}
+
+	// Finds the controller and the soldier of the current world and gives the soldier the test's
+	// rules and sounds.
+	void Bind()
+	{
 		Controller = Cast<AQIRNMatchController>(Harness.World()->GetFirstPlayerController());
 		ASSERT_NE(Controller, nullptr);
 		Soldier = Cast<AQIRNSoldier>(Controller->GetPawn());
@@ -70,14 +80,12 @@ protected:
 		Soldier->Arsenal.Rules = &Rules;
 		Soldier->Arsenal.ApplyLoadout(FQIRNLoadout(), false);
 		FAssetRegistry::UnregisterAll();
-		for (const TCHAR* Sound : {TEXT("SFX_Jump"), TEXT("SFX_Slide"), TEXT("SFX_Roll"), TEXT("SFX_Land"), TEXT("SFX_Step"), TEXT("SFX_Aim")})
+		for (const TCHAR* Sound : {TEXT("SFX_Jump"), TEXT("SFX_Slide"), TEXT("SFX_Roll"), TEXT("SFX_Land"), TEXT("SFX_Step"), TEXT("SFX_Aim"),
+				 TEXT("UI_Open"), TEXT("UI_Close"), TEXT("SFX_Throw")})
 		{
 			FAssetRegistry::Register(FString::Printf(TEXT("/Game/QIRN/FPS/Audio/%s.%s"), Sound, Sound), USoundWave::StaticClass());
 		}
 		FAudioLog::Clear();
-		GQIRNSensitivity = 1.0f;
-		GQIRNInvertY = false;
-		GQIRNFieldOfView = 90.0f;
 	}
 
 	void TearDown() override
