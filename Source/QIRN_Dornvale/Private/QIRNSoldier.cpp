@@ -8,6 +8,7 @@
 #include "QIRNAudio.h"
 #include "QIRNPlayerSettings.h"
 #include "QIRNRules.h"
+#include "QIRNViewmodel.h"
 
 namespace
 {
@@ -45,6 +46,9 @@ AQIRNSoldier::AQIRNSoldier(const FObjectInitializer& ObjectInitializer) : Super(
 	Camera->FirstPersonFieldOfView = 70.0f;
 	Camera->FirstPersonScale = 0.2f;
 
+	Viewmodel = CreateDefaultSubobject<UQIRNViewmodel>(TEXT("Viewmodel"));
+	Viewmodel->SetupAttachment(Camera);
+
 	UCharacterMovementComponent* Movement = GetCharacterMovement();
 	Movement->MaxAcceleration = 0.0f;
 	Movement->GroundFriction = 0.0f;
@@ -69,6 +73,7 @@ AQIRNSoldier::AQIRNSoldier(const FObjectInitializer& ObjectInitializer) : Super(
 void AQIRNSoldier::BeginPlay()
 {
 	Super::BeginPlay();
+	Viewmodel->Setup();
 	Arsenal.Owner = this;
 	Yaw = FMath::DegreesToRadians(static_cast<float>(GetActorRotation().Yaw));
 }
@@ -114,6 +119,8 @@ void AQIRNSoldier::Tick(float DeltaSeconds)
 	{
 		Arsenal.Tick(Delta, false, false, 0.0f, false, false, false, false);
 	}
+	Viewmodel->TickViewmodel(Delta, AdsBlend, Speed, BobPhase, LookYaw, LookPitch, bSprinting);
+	Viewmodel->SetWeaponVisible(bAlive && !bScoped && !bHidden && !bExternalView);
 }
 
 void AQIRNSoldier::RunWeaponActions()
@@ -151,9 +158,9 @@ void AQIRNSoldier::RunWeaponActions()
 	{
 		Arsenal.ThrowTactical();
 	}
-	if (Pressed(TEXT("inspect")) && ViewmodelPoses.ReloadPose <= 0.0f)
+	if (Pressed(TEXT("inspect")) && Viewmodel->Poses.ReloadPose <= 0.0f)
 	{
-		ViewmodelPoses.InspectTime = InspectTime;
+		Viewmodel->Poses.InspectTime = InspectTime;
 	}
 }
 
@@ -169,6 +176,12 @@ void AQIRNSoldier::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
 }
 
 FRotator AQIRNSoldier::GetViewRotation() const { return ViewRotation; }
+
+FVector AQIRNSoldier::GetMuzzleLocation() const { return Viewmodel->GetMuzzleLocation(Camera, CameraFov); }
+
+void AQIRNSoldier::SetViewmodelWeapon(const FString& GunId) { Viewmodel->SetWeapon(GunId); }
+
+FQIRNViewmodelPoses& AQIRNSoldier::GetViewmodelPoses() { return Viewmodel->Poses; }
 
 FVector AQIRNSoldier::GetAimDirection() const { return FRotator(ViewRotation.Pitch, ViewRotation.Yaw, 0.0).Vector(); }
 

@@ -7,6 +7,7 @@
 #include "QIRNAudio.h"
 #include "QIRNPlayerSettings.h"
 #include "QIRNRules.h"
+#include "QIRNViewmodel.h"
 
 namespace
 {
@@ -360,6 +361,7 @@ void AQIRNSoldier::UpdateCameraSway(float DeltaSeconds)
 	ViewRotation = FRotator((Pitch + KickPitch) * RadiansToDegrees, (Yaw + KickYaw) * RadiansToDegrees, (RollSpin + SlideTilt) * RadiansToDegrees);
 	Camera->SetWorldLocationAndRotation(EyeLocation, ViewRotation);
 	Camera->SetFieldOfView(CameraFov);
+	Camera->SetFirstPersonFieldOfView(Viewmodel->ViewmodelFov);
 	if (AController* Owner = GetController())
 	{
 		Owner->SetControlRotation(FRotator(ViewRotation.Pitch, ViewRotation.Yaw, 0.0));

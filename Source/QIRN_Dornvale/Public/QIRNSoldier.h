@@ -7,6 +7,7 @@
 #include "QIRNSoldier.generated.h"
 
 class UCameraComponent;
+class UQIRNViewmodel;
 struct FMinimalViewInfo;
 struct FQIRNMoveTuning;
 
@@ -46,15 +47,15 @@ public:
 	FVector GetAimDirection() const override;
 	// The feet: the actor's location less the capsule's scaled half height.
 	FVector GetFootLocation() const override;
-	// The eyes, until a first-person gun model places its muzzle.
-	FVector GetMuzzleLocation() const override { return EyeLocation; }
+	// Where the first-person gun's muzzle is drawn, for the camera's field of view.
+	FVector GetMuzzleLocation() const override;
 	// Kicks the view up and sideways at once and sets how fast the kick recovers.
 	void AddRecoil(float Up, float Side, float Recover) override;
 	void AddViewKick(float InPitch, float InYaw) override;
 	// A knife lunge covering the distance (at most 3.5 m) along Direction's horizontal part in 0.14 s.
 	void StartLunge(const FVector& Direction, float Distance) override;
-	void SetViewmodelWeapon(const FString& GunId) override { ViewmodelWeapon = GunId; }
-	FQIRNViewmodelPoses& GetViewmodelPoses() override { return ViewmodelPoses; }
+	void SetViewmodelWeapon(const FString& GunId) override;
+	FQIRNViewmodelPoses& GetViewmodelPoses() override;
 
 	bool IsOnGround() const;
 	// The view kick of a hit; four tenths of it when tough.
@@ -77,6 +78,9 @@ public:
 
 	UPROPERTY()
 	TObjectPtr<UCameraComponent> Camera;
+
+	UPROPERTY()
+	TObjectPtr<UQIRNViewmodel> Viewmodel;
 
 	FQIRNArsenal Arsenal;
 
@@ -146,10 +150,6 @@ public:
 	FVector EyeLocation = FVector::ZeroVector;
 	FRotator ViewRotation = FRotator::ZeroRotator;
 	float CameraFov = 90.0f;
-
-	// What the weapon set last asked the first-person gun model to show, and its pose timers.
-	FString ViewmodelWeapon;
-	FQIRNViewmodelPoses ViewmodelPoses;
 
 private:
 	void RunWeaponActions();
