@@ -18,6 +18,7 @@
 #include "QIRNRulesData.h"
 #include "QIRNSoldier.h"
 #include "ScopedTempDir.h"
+#include "Engine/StaticMesh.h"
 #include "Sound/SoundWave.h"
 #include "StdStringConversion.h"
 #include "TestPrinting.h"
@@ -38,7 +39,8 @@ protected:
 		         "accelGround": 32, "accelAir": 8, "friction": 8, "jump": 4, "slideSpeed": 12, "slideTime": 1,
 		         "rollSpeed": 8, "rollTime": 0.5, "diveSpeed": 8, "diveUp": 3, "diveTime": 0.5,
 		         "standH": 1.8, "crouchH": 1.2, "eye": 1.6, "crouchDrop": 0.5, "adsFov": 60, "sprintFov": 8},
-		"guns": {"sidearm": {"class": "pistol", "ads": 0.25, "adsFov": 45}},
+		"guns": {"sidearm": {"class": "pistol", "ads": 0.25, "adsFov": 45}, "warden": {"class": "ar", "model": "warden"},
+		         "ghostgun": {"class": "smg", "model": "ghost"}, "boomer": {"class": "launcher", "model": "ghost"}},
 		"modes": {"tdm": {"loadouts": true}, "gun": {"loadouts": false}}
 	})";
 
@@ -53,6 +55,28 @@ protected:
 			              {"name": "Wall", "center": [1500, 0, 200], "extent": [20, 1000, 200]},
 			              {"name": "Ceiling", "center": [-1000, 0, 170], "extent": [200, 1000, 20]}]
 		})");
+	}
+
+	// The first-person gun models: pistol, rifle, launcher and warden have meshes, "ghost" has none.
+	static constexpr const char* TestViewmodels = R"({
+		"Pistol": {"muzzle": [1, 2]},
+		"rifle": {"sight": [0.1, -0.2, 0.05]},
+		"warden": {"muzzle": [-0.1, -0.6, -0.07], "sight": [0.1]},
+		"ghost": {}
+	})";
+
+	static FWorldHarnessOptions GameOptions()
+	{
+		FWorldHarnessOptions Options;
+		Options.ContentFiles.Add(TEXT("QIRN/Data/viewmodels.json"), FromUtf8(TestViewmodels));
+		Options.BeforeInit = []
+		{
+			for (const TCHAR* Model : {TEXT("Pistol"), TEXT("Rifle"), TEXT("Launcher"), TEXT("Warden")})
+			{
+				FAssetRegistry::Register(FString::Printf(TEXT("/Game/QIRN/V150/FP/SM_FP_%s.SM_FP_%s"), Model, Model), UStaticMesh::StaticClass());
+			}
+		};
+		return Options;
 	}
 
 	void SetUp() override
@@ -126,7 +150,7 @@ protected:
 	}
 
 	FTestClock Clock{1000.0};
-	FWorldHarness Harness{{{TEXT("L_Test"), TestMap()}}, TEXT("L_Test"), TEXT("GlobalDefaultGameMode=/Script/QIRN_Dornvale.QIRNMatchMode\n")};
+	FWorldHarness Harness{{{TEXT("L_Test"), TestMap()}}, TEXT("L_Test"), TEXT("GlobalDefaultGameMode=/Script/QIRN_Dornvale.QIRNMatchMode\n"), GameOptions()};
 	FScopedTempDir RulesFolder;
 	FQIRNRulesData Rules{FString()};
 	AQIRNMatchController* Controller = nullptr;
