@@ -267,4 +267,37 @@ TEST_F(SoldierInput, NothingIsPolledWithInputDisabledOrWithoutAController)
 	EXPECT_EQ(Soldier->MoveForward, 0.0f);
 	EXPECT_FALSE(Soldier->bFireHeld);
 }
+
+class ControllerKeys : public FSoldierTest
+{
+};
+
+TEST_F(ControllerKeys, PressesCountForOneFrameAndStatesUntilTheyChange)
+{
+	Input->PressKey(EKeys::W);
+	Input->PressKey(EKeys::MouseScrollUp);
+	Input->ReleaseKey(EKeys::MouseScrollUp);
+	Input->SetAxis(EKeys::Gamepad_LeftX, 0.5f);
+	Input->AddMouseDelta(4.0f, -2.0f);
+	Input->AddMouseDelta(1.0f, 0.0f);
+	Run();
+	EXPECT_TRUE(Controller->WasInputKeyJustPressed(EKeys::W));
+	EXPECT_TRUE(Controller->IsInputKeyDown(EKeys::W));
+	EXPECT_TRUE(Controller->WasInputKeyJustPressed(EKeys::MouseScrollUp)) << "the wheel's press and release in one frame";
+	EXPECT_FALSE(Controller->IsInputKeyDown(EKeys::MouseScrollUp));
+	EXPECT_EQ(Input->GetRawKeyValue(EKeys::MouseX), 5.0f);
+	EXPECT_EQ(Input->GetRawKeyValue(EKeys::MouseY), -2.0f);
+	EXPECT_EQ(Controller->GetInputAnalogKeyState(EKeys::Gamepad_LeftX), 0.5f);
+	Run();
+	EXPECT_FALSE(Controller->WasInputKeyJustPressed(EKeys::W));
+	EXPECT_TRUE(Controller->IsInputKeyDown(EKeys::W)) << "down until released";
+	EXPECT_EQ(Input->GetRawKeyValue(EKeys::MouseX), 0.0f) << "mouse movement is per frame";
+	EXPECT_EQ(Controller->GetInputAnalogKeyState(EKeys::Gamepad_LeftX), 0.5f) << "axes keep their value";
+	Input->PressKey(EKeys::W);
+	Run();
+	EXPECT_FALSE(Controller->WasInputKeyJustPressed(EKeys::W)) << "a held key is not pressed again";
+	Input->ReleaseKey(EKeys::W);
+	Run();
+	EXPECT_FALSE(Controller->IsInputKeyDown(EKeys::W));
+}
 }
