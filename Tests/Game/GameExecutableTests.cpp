@@ -94,6 +94,19 @@ TEST(GameExecutable, OpensTheMapNamedOnTheCommandLine)
 	}
 }
 
+TEST(GameExecutable, TheMatchModeSpawnsTheSoldierAtTheFirstPlayerStart)
+{
+	const FRun Run = RunGame("'L_QIRN_FPS?game=/Script/QIRN_Dornvale.QIRNMatchMode' -Frames=120 -Unpaced -PawnLog");
+	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;
+	// The first start of the map stands at (-1500, 0, 100); after two seconds the soldier stands on
+	// the floor (top at 0), its capsule's centre 90 cm up and within the floor check's reach above it.
+	EXPECT_EQ(Run.Output,
+		"QIRN_Dornvale: map L_QIRN_FPS\n"
+		"QIRN_Dornvale: pawn QIRNSoldier at -1500 0 100\n"
+		"QIRN_Dornvale: pawn QIRNSoldier at -1500 0 92\n"
+		"QIRN_Dornvale: 120 frames\n");
+}
+
 TEST(GameExecutable, PacedFramesTakeRealTimeAndSecondsEndTheRun)
 {
 	const FRun Paced = RunGame("-Seconds=0.5");

@@ -114,6 +114,8 @@ struct FQIRNArsenal
 	FVector MeleeDirection = FVector(1, 0, 0);
 	// The rules the weapon set reads; null for the process's.
 	const FQIRNRulesData* Rules = nullptr;
+	// The rules it reads: Rules, else the process's.
+	const FQIRNRulesData& GetRules() const;
 	// The random numbers of recoil and pellet spread; seed it for a repeatable sequence.
 	std::mt19937 Random;
 
@@ -175,5 +177,4 @@ private:
 	void PlaySoundAt(const TCHAR* Name, const FVector& Location, float Volume, bool bFar) const;
 	void ShowWeapon() const;
 	UWorld* GetWorld() const;
-	const FQIRNRulesData& GetRules() const;
 };

@@ -24,8 +24,29 @@ const UCameraComponent* APlayerCameraManager::FindViewCamera() const
 	return nullptr;
 }
 
+void APlayerCameraManager::UpdateCamera(float DeltaTime)
+{
+	AActor* Target = PCOwner && PCOwner->GetPawn() ? static_cast<AActor*>(PCOwner->GetPawn()) : static_cast<AActor*>(PCOwner);
+	if (!Target)
+	{
+		return;
+	}
+	FMinimalViewInfo View;
+	View.FOV = DefaultFOV;
+	View.FirstPersonFOV = DefaultFOV;
+	Target->CalcCamera(DeltaTime, View);
+	CameraCache = View;
+	bCameraCacheValid = true;
+}
+
 void APlayerCameraManager::GetCameraViewPoint(FVector& OutCamLoc, FRotator& OutCamRot) const
 {
+	if (bCameraCacheValid)
+	{
+		OutCamLoc = CameraCache.Location;
+		OutCamRot = CameraCache.Rotation;
+		return;
+	}
 	const APawn* Pawn = PCOwner ? PCOwner->GetPawn() : nullptr;
 	const FRotator Control = PCOwner ? PCOwner->GetControlRotation() : GetActorRotation();
 	if (const UCameraComponent* Camera = FindViewCamera())
@@ -62,6 +83,10 @@ FRotator APlayerCameraManager::GetCameraRotation() const
 
 float APlayerCameraManager::GetFOVAngle() const
 {
+	if (bCameraCacheValid)
+	{
+		return CameraCache.FOV;
+	}
 	const UCameraComponent* Camera = FindViewCamera();
 	return Camera ? Camera->FieldOfView : DefaultFOV;
 }

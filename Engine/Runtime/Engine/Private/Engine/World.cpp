@@ -5,6 +5,7 @@
 #include "Engine/LevelStreaming.h"
 #include "Engine/Player.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "Camera/PlayerCameraManager.h"
 #include "GameFramework/Controller.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/Pawn.h"
@@ -366,6 +367,14 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 	for (ETickingGroup Group : {TG_PostUpdateWork, TG_LastDemotable})
 	{
 		TickGroup(Group, Effective, DeltaSeconds, bPaused);
+	}
+	// Last, every player's camera takes its view target's view of this frame.
+	for (const TWeakObjectPtr<APlayerController>& Weak : TArray<TWeakObjectPtr<APlayerController>>(PlayerControllerList))
+	{
+		if (APlayerController* Controller = Weak.Get(); Controller && Controller->PlayerCameraManager)
+		{
+			Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
+		}
 	}
 }
 

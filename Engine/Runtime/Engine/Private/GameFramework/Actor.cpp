@@ -1,4 +1,5 @@
 #include "GameFramework/Actor.h"
+#include "Camera/CameraComponent.h"
 #include "Engine/DamageEvents.h"
 #include "Engine/Level.h"
 #include "Engine/World.h"
@@ -420,6 +421,21 @@ void AActor::TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction&
 	{
 		Tick(DeltaTime * CustomTimeDilation);
 	}
+}
+
+void AActor::CalcCamera(float DeltaTime, FMinimalViewInfo& OutResult)
+{
+	TArray<UCameraComponent*> Cameras;
+	GetComponents(Cameras);
+	for (UCameraComponent* Camera : Cameras)
+	{
+		if (Camera->IsActive())
+		{
+			Camera->GetCameraView(DeltaTime, OutResult);
+			return;
+		}
+	}
+	GetActorEyesViewPoint(OutResult.Location, OutResult.Rotation);
 }
 
 void AActor::DispatchBeginPlay()

@@ -65,6 +65,26 @@ void ACharacter::UnCrouch(bool bClientSimulation)
 	CharacterMovement->bWantsToCrouch = false;
 }
 
+void ACharacter::LaunchCharacter(FVector LaunchVelocity, bool bXYOverride, bool bZOverride)
+{
+	if (!CharacterMovement)
+	{
+		return;
+	}
+	FVector Final = LaunchVelocity;
+	const FVector Current = CharacterMovement->Velocity;
+	if (!bXYOverride)
+	{
+		Final.X += Current.X;
+		Final.Y += Current.Y;
+	}
+	if (!bZOverride)
+	{
+		Final.Z += Current.Z;
+	}
+	CharacterMovement->Launch(Final);
+}
+
 void ACharacter::GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const
 {
 	OutLocation = GetActorLocation() + FVector(0.0, 0.0, bIsCrouched ? CrouchedEyeHeight : BaseEyeHeight);

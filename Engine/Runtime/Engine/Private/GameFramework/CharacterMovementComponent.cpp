@@ -39,6 +39,51 @@ float UCharacterMovementComponent::GetMaxSpeed() const
 	}
 }
 
+void UCharacterMovementComponent::SetWalkableFloorAngle(float InWalkableFloorAngle)
+{
+	WalkableFloorZ = FMath::Cos(FMath::DegreesToRadians(FMath::Clamp(InWalkableFloorAngle, 0.0f, 90.0f)));
+}
+
+bool UCharacterMovementComponent::HasHeadRoomToStand() const
+{
+	const ACharacter* Character = GetCharacterOwner();
+	const UCapsuleComponent* Capsule = Character ? Character->GetCapsuleComponent() : nullptr;
+	const UWorld* World = GetWorld();
+	if (!Capsule || !World)
+	{
+		return true;
+	}
+	// The head sphere swept from where it is to where the standing capsule, feet kept, has it.
+	const double Radius = Capsule->GetScaledCapsuleRadius();
+	const double Crouched = Capsule->GetScaledCapsuleHalfHeight();
+	const double Standing = Character->CrouchedStandingHalfHeight * Capsule->GetComponentScale().Z;
+	const FVector Center = Capsule->GetComponentLocation();
+	const FVector Start = Center + FVector(0.0, 0.0, Crouched - Radius);
+	const FVector End = Center + FVector(0.0, 0.0, 2.0 * Standing - Crouched - Radius);
+	FHitResult Hit;
+	FCollisionQueryParams Params(FName(TEXT("CrouchHeadRoom")), false, Character);
+	return !World->SweepSingleByChannel(Hit, Start, End, FQuat::Identity, ECC_Pawn, FCollisionShape::MakeSphere(static_cast<float>(Radius) - 1.0f), Params);
+}
+
+void UCharacterMovementComponent::UpdateCrouch()
+{
+	ACharacter* Character = GetCharacterOwner();
+	if (!Character)
+	{
+		return;
+	}
+	const bool bCanChange = MovementMode == MOVE_Walking || MovementMode == MOVE_NavWalking || MovementMode == MOVE_Falling;
+	if (bWantsToCrouch && !Character->bIsCrouched && bCanChange)
+	{
+		Character->Crouch();
+	}
+	else if (!bWantsToCrouch && Character->bIsCrouched && HasHeadRoomToStand())
+	{
+		Character->UnCrouch();
+	}
+	// Without head room the character stays crouched and keeps asking.
+}
+
 bool UCharacterMovementComponent::DoJump(bool bReplayingMoves)
 {
 	if (!IsMovingOnGround())
@@ -67,7 +112,7 @@ bool UCharacterMovementComponent::FindFloor(FHitResult& OutHit) const
 	const FVector End = Center - FVector(0.0, 0.0, HalfHeight - Radius + FloorDistance);
 	FCollisionQueryParams Params(FName(TEXT("CharacterFloor")), false, Character);
 	return World->SweepSingleByChannel(OutHit, Start, End, FQuat::Identity, ECC_Pawn, FCollisionShape::MakeSphere(static_cast<float>(Radius) - 1.0f), Params) &&
-		   OutHit.ImpactNormal.Z > 0.7;
+		   OutHit.ImpactNormal.Z >= WalkableFloorZ;
 }
 
 void UCharacterMovementComponent::MoveCapsule(const FVector& Delta)
@@ -138,15 +183,34 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 	Input.Z = 0.0;
 	Input = Input.GetClampedToMaxSize(1.0);
 
+	if (!PendingLaunchVelocity.IsZero())
+	{
+		Velocity = PendingLaunchVelocity;
+		PendingLaunchVelocity = FVector::ZeroVector;
+		SetMovementMode(MOVE_Falling);
+	}
+	if (bWantsToCrouch != static_cast<bool>(Character->bIsCrouched))
+	{
+		UpdateCrouch();
+	}
+
 	if (Character->bPressedJump && Character->CanJump())
 	{
 		DoJump(false);
 	}
 
+	const FVector Before = Character->GetActorLocation();
 	if (IsMovingOnGround())
 	{
-		const FVector Horizontal = Input * GetMaxSpeed();
-		Velocity = FVector(Horizontal.X, Horizontal.Y, 0.0);
+		// Input sets the velocity at once; without input friction or braking stop it, and with
+		// neither the velocity is kept.
+		const bool bBrakes = GroundFriction > 0.0f || BrakingDecelerationWalking > 0.0f;
+		if ((!Input.IsZero() && MaxAcceleration > 0.0f) || (Input.IsZero() && bBrakes))
+		{
+			const FVector Horizontal = Input * GetMaxSpeed();
+			Velocity = FVector(Horizontal.X, Horizontal.Y, 0.0);
+		}
+		Velocity.Z = 0.0;
 	}
 	else if (MovementMode == MOVE_Falling)
 	{
@@ -160,7 +224,15 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
 		Velocity = Input * MaxWalkSpeed;
 	}
 
+	const bool bWalked = IsMovingOnGround();
 	MoveCapsule(Velocity * DeltaTime);
+	if (bWalked)
+	{
+		// The velocity walking is the move actually made, so what blocks the capsule stops it.
+		const FVector Moved = Character->GetActorLocation() - Before;
+		Velocity.X = Moved.X / DeltaTime;
+		Velocity.Y = Moved.Y / DeltaTime;
+	}
 
 	if (MovementMode == MOVE_Flying)
 	{

@@ -5,6 +5,7 @@
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/HUD.h"
 #include "GameFramework/Pawn.h"
+#include "GameFramework/PlayerInput.h"
 
 APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), bShowMouseCursor(false)
 {
@@ -29,6 +30,23 @@ void APlayerController::PostInitializeComponents()
 			PlayerCameraManager->PCOwner = this;
 		}
 	}
+	PlayerInput = NewObject<UPlayerInput>(this);
+}
+
+bool APlayerController::IsInputKeyDown(const FKey& Key) const { return PlayerInput && PlayerInput->IsPressed(Key); }
+
+bool APlayerController::WasInputKeyJustPressed(const FKey& Key) const { return PlayerInput && PlayerInput->WasJustPressed(Key); }
+
+float APlayerController::GetInputAnalogKeyState(const FKey& Key) const { return PlayerInput ? PlayerInput->GetRawKeyValue(Key) : 0.0f; }
+
+void APlayerController::TickActor(float DeltaTime, ELevelTick TickType, FActorTickFunction& ThisTickFunction)
+{
+	if (PlayerInput)
+	{
+		PlayerInput->ProcessInputStack(DeltaTime);
+	}
+	PlayerTick(DeltaTime);
+	Super::TickActor(DeltaTime, TickType, ThisTickFunction);
 }
 
 void APlayerController::SetInputMode(const FInputModeDataBase& InData) { CurrentInputModeDebugString = InData.GetDebugDisplayName(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Camera/CameraTypes.h"
 #include "Components/SceneComponent.h"
 #include "CameraComponent.generated.h"
 
@@ -20,5 +21,19 @@ public:
 	UPROPERTY()
 	bool bUsePawnControlRotation = false;
 
+	// Primitives drawn in first person use their own field of view and scale.
+	UPROPERTY()
+	bool bEnableFirstPersonFieldOfView = false;
+	UPROPERTY()
+	bool bEnableFirstPersonScale = false;
+	UPROPERTY()
+	float FirstPersonFieldOfView = 90.0f;
+	UPROPERTY()
+	float FirstPersonScale = 1.0f;
+
 	void SetFieldOfView(float InFieldOfView) { FieldOfView = InFieldOfView; }
+	void SetFirstPersonFieldOfView(float InFieldOfView) { FirstPersonFieldOfView = InFieldOfView; }
+
+	// The camera's world place, its field of view and its first-person values.
+	virtual void GetCameraView(float DeltaTime, FMinimalViewInfo& DesiredView);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Camera/CameraTypes.h"
 #include "GameFramework/Actor.h"
 #include "PlayerCameraManager.generated.h"
 
@@ -27,6 +28,13 @@ public:
 	UPROPERTY()
 	float ViewPitchMax = 89.9f;
 
+	// Asks the view target (the owner's pawn, else the owner) for its view and keeps it; the world
+	// does this for every player at the end of its frame.
+	void UpdateCamera(float DeltaTime);
+	// The view kept by the last update.
+	const FMinimalViewInfo& GetCameraCacheView() const { return CameraCache; }
+
+	// The kept view once there is one, else the view target's as it stands.
 	FVector GetCameraLocation() const;
 	FRotator GetCameraRotation() const;
 	// The active camera's field of view, else DefaultFOV.
@@ -35,4 +43,7 @@ public:
 
 private:
 	const class UCameraComponent* FindViewCamera() const;
+
+	FMinimalViewInfo CameraCache;
+	bool bCameraCacheValid = false;
 };

@@ -5,6 +5,15 @@
 #include "CollisionShape.h"
 #include "PrimitiveComponent.generated.h"
 
+// How a primitive is drawn with respect to a first-person view.
+enum class EFirstPersonPrimitiveType : uint8
+{
+	None,
+	// Drawn with the camera's first-person field of view and scale.
+	FirstPerson,
+	WorldSpaceRepresentation
+};
+
 // A component with collision: whether it collides, the channel it is (its object type) and how it
 // responds to each channel. Its shape comes from GetCollisionShape; a component without one (a
 // mesh without geometry) is not met by traces.
@@ -47,6 +56,8 @@ public:
 	const TArray<TWeakObjectPtr<AActor>>& GetMoveIgnoreActors() const { return MoveIgnoreActors; }
 
 	void SetCastShadow(bool NewCastShadow) { CastShadow = NewCastShadow; }
+	void SetFirstPersonPrimitiveType(EFirstPersonPrimitiveType InType) { FirstPersonPrimitiveType = InType; }
+	EFirstPersonPrimitiveType GetFirstPersonPrimitiveType() const { return FirstPersonPrimitiveType; }
 
 	// Recorded; the layer raises no overlap events.
 	void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents) { bGenerateOverlapEvents = bInGenerateOverlapEvents; }
@@ -69,4 +80,5 @@ private:
 	bool bSimulatePhysics = false;
 	bool bGenerateOverlapEvents = true;
 	TArray<TWeakObjectPtr<AActor>> MoveIgnoreActors;
+	EFirstPersonPrimitiveType FirstPersonPrimitiveType = EFirstPersonPrimitiveType::None;
 };

@@ -191,6 +191,9 @@ public:
 
 	virtual void Tick(float DeltaSeconds);
 	virtual void TickActor(float DeltaTime, enum ELevelTick TickType, FActorTickFunction& ThisTickFunction);
+	// The view from this actor when a camera manager looks through it: its first active camera
+	// component's, else its eyes'.
+	virtual void CalcCamera(float DeltaTime, struct FMinimalViewInfo& OutResult);
 
 	// Begins play once (BeginPlay), with the components.
 	void DispatchBeginPlay();

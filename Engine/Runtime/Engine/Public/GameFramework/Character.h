@@ -40,6 +40,9 @@ public:
 	virtual void UnCrouch(bool bClientSimulation = false);
 	bool CanCrouch() const;
 	virtual void Landed(const FHitResult& Hit) {}
+	// Hands the velocity to the movement for its next tick, each part added or, when overridden,
+	// replacing the current one.
+	virtual void LaunchCharacter(FVector LaunchVelocity, bool bXYOverride, bool bZOverride);
 
 	void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
@@ -56,5 +59,6 @@ private:
 	TObjectPtr<UCharacterMovementComponent> CharacterMovement;
 
 	// The capsule's half height before crouching.
+	friend class UCharacterMovementComponent;
 	float CrouchedStandingHalfHeight = 88.0f;
 };

@@ -21,6 +21,14 @@ public:
 	UPROPERTY()
 	float BaseEyeHeight = 64.0f;
 
+	// Whether the pawn is to turn with its controller's rotation.
+	UPROPERTY()
+	bool bUseControllerRotationPitch = false;
+	UPROPERTY()
+	bool bUseControllerRotationYaw = true;
+	UPROPERTY()
+	bool bUseControllerRotationRoll = false;
+
 	UPROPERTY()
 	TSubclassOf<AController> AIControllerClass;
 

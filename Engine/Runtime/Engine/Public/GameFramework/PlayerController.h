@@ -5,6 +5,8 @@
 #include "PlayerController.generated.h"
 
 class AHUD;
+class UPlayerInput;
+struct FKey;
 class APlayerCameraManager;
 class SWidget;
 class ULocalPlayer;
@@ -96,6 +98,19 @@ public:
 
 	UPROPERTY()
 	TObjectPtr<APlayerCameraManager> PlayerCameraManager;
+
+	// The key states; made with the controller.
+	UPROPERTY()
+	TObjectPtr<UPlayerInput> PlayerInput;
+
+	bool IsInputKeyDown(const FKey& Key) const;
+	// Pressed in this frame.
+	bool WasInputKeyJustPressed(const FKey& Key) const;
+	float GetInputAnalogKeyState(const FKey& Key) const;
+
+	// The controller's tick after its input was processed.
+	virtual void PlayerTick(float DeltaTime) {}
+	void TickActor(float DeltaTime, enum ELevelTick TickType, FActorTickFunction& ThisTickFunction) override;
 
 	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
 	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }

@@ -1,0 +1,161 @@
+// The match mode's soldier and start, the world-ready report, and the match controller's menu,
+// killcam-skip and class-change keys.
+
+#include "EngineUtils.h"
+#include "GameFramework/PlayerStart.h"
+#include "QIRNMatch.h"
+#include "QIRNMatchMode.h"
+#include "SoldierTestSupport.h"
+
+namespace
+{
+class MatchMode : public FSoldierTest
+{
+protected:
+	// Reopens the map with a match waiting for it, so the match plays in the new world.
+	void StartMatch(const TCHAR* Mode = TEXT("tdm"))
+	{
+		UQIRNMatch* Service = UQIRNMatch::Get(Harness.World());
+		ASSERT_NE(Service, nullptr);
+		Service->bPending = true;
+		ASSERT_TRUE(Harness.OpenMap(TEXT("L_Test")));
+		Bind();
+		Match = UQIRNMatch::GetActive(Harness.World());
+		ASSERT_NE(Match, nullptr);
+		Match->Mode = Mode;
+		Match->bAlive = true;
+	}
+
+	UQIRNMatch* Match = nullptr;
+};
+
+TEST_F(MatchMode, SpawnsTheSoldierAtTheFirstPlayerStart)
+{
+	EXPECT_TRUE(Cast<AQIRNMatchMode>(Harness.World()->GetAuthGameMode()) != nullptr);
+	EXPECT_TRUE(Soldier->GetActorLocation().Equals(FVector(0, 0, 100), 2.5)) << Utf8(Soldier->GetActorLocation().ToString());
+	EXPECT_FALSE(Controller->ShouldShowMouseCursor());
+	EXPECT_FALSE(Controller->bMenuOpen);
+	// The start is the first one even when a pawn already stands on it.
+	AActor* Start = Harness.World()->GetAuthGameMode()->ChoosePlayerStart(Controller);
+	ASSERT_NE(Start, nullptr);
+	EXPECT_TRUE(Start->GetActorLocation().Equals(FVector(0, 0, 100), 1e-6));
+}
+
+TEST_F(MatchMode, ReportsTheWorldReadyOnlyToAWaitingMatch)
+{
+	EXPECT_EQ(UQIRNMatch::GetActive(Harness.World()), nullptr) << "no match was waiting";
+	StartMatch();
+	EXPECT_EQ(UQIRNMatch::GetActive(Harness.World()), Match);
+	EXPECT_FALSE(Match->bPending);
+}
+
+TEST_F(MatchMode, WithoutAMatchTheControllerLeavesTheSoldierAlone)
+{
+	Soldier->bCanAct = false;
+	Tap(EKeys::Escape);
+	EXPECT_FALSE(Controller->bMenuOpen);
+	EXPECT_FALSE(Soldier->bCanAct) << "the flags keep their values";
+	EXPECT_TRUE(Soldier->PressedActions.Contains(FName(TEXT("pause"))));
+}
+
+TEST_F(MatchMode, EscapeOrStartOpensTheMenuAndClosesItWithoutAPage)
+{
+	StartMatch();
+	for (const FKey& Key : {EKeys::Escape, EKeys::Gamepad_Special_Right})
+	{
+		FAudioLog::Clear();
+		Tap(Key);
+		EXPECT_TRUE(Controller->bMenuOpen) << Utf8(Key.GetFName().ToString());
+		EXPECT_FALSE(Soldier->bInputEnabled);
+		EXPECT_FALSE(Soldier->bCanAct);
+		EXPECT_EQ(FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Open.UI_Open")).Num(), 1);
+		Input->PressKey(EKeys::W);
+		Run();
+		EXPECT_EQ(Soldier->MoveForward, 0.0f) << "no input while the menu is open";
+		Input->ReleaseKey(EKeys::W);
+		// No page is shown, so the same key closes the menu again.
+		Tap(Key);
+		EXPECT_FALSE(Controller->bMenuOpen);
+		EXPECT_TRUE(Soldier->bInputEnabled);
+		EXPECT_TRUE(Soldier->bCanAct);
+		EXPECT_EQ(FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Close.UI_Close")).Num(), 1);
+		EXPECT_EQ(Controller->GetCurrentInputModeDebugString(), TEXT("GameOnly"));
+	}
+}
+
+TEST_F(MatchMode, EscapeDuringTheKillcamSkipsIt)
+{
+	StartMatch();
+	Match->bKillcamPlaying = true;
+	Tap(EKeys::Escape);
+	EXPECT_FALSE(Match->bKillcamPlaying);
+	EXPECT_FALSE(Controller->bMenuOpen);
+	Run();
+	Tap(EKeys::Escape);
+	EXPECT_TRUE(Controller->bMenuOpen) << "a second Escape opens the menu";
+}
+
+TEST_F(MatchMode, ChangeClassOpensTheMenuOnlyWhileDeadInAModeWithClasses)
+{
+	const struct
+	{
+		const TCHAR* Mode;
+		bool bAlive;
+		FKey Key;
+		bool bOpens;
+	} Cases[] = {
+		{TEXT("tdm"), false, EKeys::B, true},
+		{TEXT("tdm"), false, EKeys::Gamepad_FaceButton_Top, true},
+		{TEXT("tdm"), true, EKeys::B, false},
+		{TEXT("gun"), false, EKeys::B, false},
+		{TEXT("unknown"), false, EKeys::B, true},
+	};
+	StartMatch();
+	for (const auto& Case : Cases)
+	{
+		Controller->SetMenuOpen(false);
+		Match->Mode = Case.Mode;
+		Match->bAlive = Case.bAlive;
+		Run();
+		// The controller sees the soldier's actions of the frame before.
+		Tap(Case.Key);
+		Run();
+		EXPECT_EQ(Controller->bMenuOpen, Case.bOpens) << Utf8(Case.Mode) << " alive " << Case.bAlive << " " << Utf8(Case.Key.GetFName().ToString());
+	}
+}
+
+TEST_F(MatchMode, TheMatchEndingClosesTheMenuAndStopsActing)
+{
+	StartMatch();
+	Tap(EKeys::Escape);
+	ASSERT_TRUE(Controller->bMenuOpen);
+	FAudioLog::Clear();
+	Match->bOver = true;
+	Run();
+	EXPECT_FALSE(Controller->bMenuOpen);
+	EXPECT_EQ(FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Close.UI_Close")).Num(), 1);
+	EXPECT_FALSE(Soldier->bCanAct);
+	Tap(EKeys::Escape);
+	EXPECT_FALSE(Controller->bMenuOpen) << "no menu after the end";
+}
+
+TEST_F(MatchMode, OpeningTheMenuThrowsACookedGrenade)
+{
+	StartMatch();
+	FQIRNLoadout Loadout;
+	Loadout.Lethal = TEXT("frag");
+	Soldier->Arsenal.ApplyLoadout(Loadout, false);
+	Soldier->Arsenal.LethalCount = 1;
+	Place(0, 0);
+	Input->PressKey(EKeys::Q);
+	Run(2);
+	ASSERT_TRUE(Soldier->Arsenal.bCooking);
+	Input->PressKey(EKeys::Escape);
+	Run();
+	EXPECT_TRUE(Controller->bMenuOpen);
+	EXPECT_FALSE(Soldier->Arsenal.bCooking);
+	EXPECT_EQ(Soldier->Arsenal.Projectiles.Num(), 1);
+	Input->ReleaseKey(EKeys::Escape);
+	Input->ReleaseKey(EKeys::Q);
+}
+}
