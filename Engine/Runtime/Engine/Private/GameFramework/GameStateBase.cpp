@@ -3,11 +3,18 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
+#include "Net/UnrealNetwork.h"
 
 AGameStateBase::AGameStateBase(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	bHidden = true;
 	bReplicates = true;
+}
+
+void AGameStateBase::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(AGameStateBase, bReplicatedHasBegunPlay);
 }
 
 void AGameStateBase::PostInitializeComponents()

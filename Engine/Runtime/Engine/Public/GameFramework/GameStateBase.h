@@ -36,6 +36,8 @@ public:
 
 	void PostInitializeComponents() override;
 
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 private:
 	UPROPERTY()
 	bool bReplicatedHasBegunPlay = false;

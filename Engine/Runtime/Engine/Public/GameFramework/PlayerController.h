@@ -8,6 +8,7 @@ class AHUD;
 class APlayerCameraManager;
 class SWidget;
 class ULocalPlayer;
+class UNetConnection;
 class UPlayer;
 
 enum class EMouseLockMode : uint8
@@ -96,6 +97,11 @@ public:
 
 	UPROPERTY()
 	TObjectPtr<APlayerCameraManager> PlayerCameraManager;
+
+	// The connection this controller's player plays through: on the server the client's, on the
+	// client the connection to the server; null for a player of this machine.
+	UNetConnection* NetConnection = nullptr;
+	UNetConnection* GetNetConnection() const override;
 
 	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
 	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }
