@@ -15,6 +15,8 @@
 #include "Net/UnrealNetwork.h"
 #include "UObject/UnrealType.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr uint16 ProtocolVersion = 1;
@@ -940,14 +942,8 @@ void UNetDriver::WriteValue(FNetWriter& Writer, const FProperty* Property, const
 	}
 	else if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
 	{
-		if (Numeric->IsFloatingPoint())
-		{
-			Writer.WriteDouble(Numeric->GetFloatingPointPropertyValue(Value));
-		}
-		else
-		{
-			Writer.WriteUInt64(Numeric->GetUnsignedIntPropertyValue(Value));
-		}
+		// Numbers travel as their bytes, so every value of every width arrives exactly.
+		Writer.WriteBytes(static_cast<const uint8*>(Value), FMath::Min(Numeric->GetElementSize(), 8));
 	}
 	else if (CastField<FStrProperty>(Property))
 	{
@@ -1010,13 +1006,10 @@ void UNetDriver::ReadValue(FNetReader& Reader, const FProperty* Property, void* 
 	}
 	else if (const FNumericProperty* Numeric = CastField<FNumericProperty>(Property))
 	{
-		if (Numeric->IsFloatingPoint())
+		const int32 Size = FMath::Min(Numeric->GetElementSize(), 8);
+		if (const uint8* Bytes = Reader.ReadBytes(Size))
 		{
-			Numeric->SetFloatingPointPropertyValue(Value, Reader.ReadDouble());
-		}
-		else
-		{
-			Numeric->SetIntPropertyValue(Value, Reader.ReadUInt64());
+			std::memcpy(Value, Bytes, static_cast<size_t>(Size));
 		}
 	}
 	else if (CastField<FStrProperty>(Property))
