@@ -339,7 +339,9 @@ void UEngine::TickNetClient(FWorldContext& Context, float DeltaSeconds)
 		if (Pending->HasServerMap())
 		{
 			FString Error;
-			if (!LoadMap(Context, FURL(Pending->GetServerMapName()), Error))
+			// The client's world keeps the options it joined with.
+			const FString Options = Pending->ServerConnection ? Pending->ServerConnection->RequestURL.OptionsString() : FString();
+			if (!LoadMap(Context, FURL(Pending->GetServerMapName() + Options), Error))
 			{
 				Context.PendingNetDriver = nullptr;
 				Pending->Shutdown();
