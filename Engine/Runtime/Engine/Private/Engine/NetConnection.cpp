@@ -10,6 +10,8 @@ constexpr uint32 PacketMagic = 0x514E4554u;
 constexpr int32 PacketHeaderBytes = 12;
 // Packets sent and not yet acknowledged go again after this long; beyond this many, messages wait.
 constexpr double ResendSeconds = 0.2;
+// A quiet connection still says it is there this often, so that the peer's time limit holds.
+constexpr double KeepAliveSeconds = 1.0;
 constexpr int32 MaxUnacknowledged = 256;
 }
 
@@ -69,6 +71,7 @@ void UNetConnection::SendPacket(uint32 Sequence, const TArray<uint8>& Payload)
 	Packet.WriteUInt32(InSequence);
 	Packet.WriteBytes(Payload.GetData(), Payload.Num());
 	Driver->LowLevelSend(RemoteAddress, Packet.Bytes.GetData(), Packet.Bytes.Num());
+	LastSendTime = Driver->Time;
 }
 
 void UNetConnection::FlushNet(double Now)
@@ -125,7 +128,7 @@ void UNetConnection::FlushNet(double Now)
 		bSent = true;
 	}
 	QueuedBunches.RemoveAt(0, Next);
-	if (bAckDue && !bSent)
+	if ((bAckDue || Now - LastSendTime >= KeepAliveSeconds) && !bSent)
 	{
 		SendPacket(0, TArray<uint8>());
 	}

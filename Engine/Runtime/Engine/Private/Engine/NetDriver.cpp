@@ -344,7 +344,13 @@ void UNetDriver::ReceiveHello(UNetConnection* Connection, FNetReader& Reader)
 {
 	const uint16 Version = Reader.ReadUInt16();
 	const FString Options = Reader.ReadString(MaxOptionsBytes);
-	if (!bServer || Reader.IsError() || Version != ProtocolVersion || !World || Connection->State != USOCK_Pending || !Connection->RequestURL.Op.IsEmpty())
+	if (!bServer || !Connection->RequestURL.Op.IsEmpty())
+	{
+		// Logged in already: a second hello changes nothing.
+		Drop();
+		return;
+	}
+	if (Reader.IsError() || Version != ProtocolVersion || !World)
 	{
 		Drop();
 		CloseConnection(Connection);

@@ -74,5 +74,6 @@ private:
 	uint32 InSequence = 0;
 	bool bAckDue = false;
 	double LastResendTime = 0.0;
+	double LastSendTime = 0.0;
 	double LastReceiveTime = 0.0;
 };
