@@ -17,6 +17,14 @@
 class NetSession : public ::testing::Test
 {
 protected:
+	// The in-process driver on the default port, unless a suite asks for another driver.
+	explicit NetSession(const TCHAR* DriverClass = TEXT("/Script/Engine.InProcessNetDriver"), int32 InPort = UNetDriver::DefaultPort)
+		: Port(InPort),
+		  Harness({{TEXT("L_Net"), NetMap()}, {TEXT("L_Menu"), MenuMap()}}, TEXT("L_Menu"),
+			  FString::Printf(TEXT("[/Script/Engine.Engine]\nNetDriverClassName=%s\n"), DriverClass))
+	{
+	}
+
 	// A floor, two player starts and one placed replicated actor named "Placed".
 	static FString NetMap()
 	{
@@ -33,16 +41,20 @@ protected:
 	// Opens the net map as a listen server whose host is named Host.
 	void Host(const FString& ExtraOptions = FString())
 	{
-		ASSERT_TRUE(Harness.OpenMap(TEXT("L_Net?listen?game=/Script/NetTests.NetTestGameMode?Name=Host") + ExtraOptions));
+		ASSERT_TRUE(Harness.OpenMap(FString::Printf(TEXT("L_Net?listen?Port=%d?game=/Script/NetTests.NetTestGameMode?Name=Host"), Port) + ExtraOptions));
 		ASSERT_EQ(Server()->GetNetMode(), NM_ListenServer);
 	}
 
-	// A new client that joins the server as Name; the frames of its login run.
+	// A new client that joins the server as Name; the frames of its login run (at most 100).
 	UGameInstance* Join(const FString& Name)
 	{
 		UGameInstance* Client = Harness.AddGameInstance();
-		EXPECT_TRUE(Harness.Browse(Client, TEXT("127.0.0.1:7777?Name=") + Name));
+		EXPECT_TRUE(Harness.Browse(Client, FString::Printf(TEXT("127.0.0.1:%d?Name="), Port) + Name));
 		Harness.Tick(4);
+		for (int32 Frame = 0; Frame < 100 && !(Client->GetWorld() && PlayerNamed(Client->GetWorld(), Name) && PlayerNamed(Client->GetWorld(), Name)->GetPawn()); ++Frame)
+		{
+			Harness.Tick(1);
+		}
 		return Client;
 	}
 
@@ -83,6 +95,6 @@ protected:
 		return World && World->GetNetDriver() ? Cast<T>(World->GetNetDriver()->GetActorByNetGUID(NetGUID)) : nullptr;
 	}
 
-	FWorldHarness Harness{{{TEXT("L_Net"), NetMap()}, {TEXT("L_Menu"), MenuMap()}}, TEXT("L_Menu"),
-		TEXT("[/Script/Engine.Engine]\nNetDriverClassName=/Script/Engine.InProcessNetDriver\n")};
+	int32 Port;
+	FWorldHarness Harness;
 };

@@ -7,6 +7,10 @@
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/World.h"
+#include "GameFramework/GameStateBase.h"
+#include "GameFramework/PlayerState.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/OnlineReplStructs.h"
 #include "GameFramework/Pawn.h"
@@ -15,6 +19,7 @@
 #include "Net/UnrealNetwork.h"
 #include "UObject/UnrealType.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -47,6 +52,37 @@ enum EObjectRef : uint8
 	Ref_Component,
 	Ref_Path
 };
+
+// With -NetLog on the command line, logins, leaving and the actors a client opens are printed.
+void NetLog(const FString& Line)
+{
+	static const bool bEnabled = FParse::Param(FCommandLine::Get(), TEXT("NetLog"));
+	if (bEnabled)
+	{
+		std::printf("net: %s\n", TCHAR_TO_UTF8(*Line));
+		std::fflush(stdout);
+	}
+}
+
+const TCHAR* RoleName(ENetRole Role)
+{
+	switch (Role)
+	{
+	case ROLE_SimulatedProxy:
+		return TEXT("SimulatedProxy");
+	case ROLE_AutonomousProxy:
+		return TEXT("AutonomousProxy");
+	case ROLE_Authority:
+		return TEXT("Authority");
+	default:
+		return TEXT("None");
+	}
+}
+
+FString PlayerNameOf(const APlayerController* Controller)
+{
+	return Controller && Controller->PlayerState ? Controller->PlayerState->GetPlayerName() : FString(TEXT("a player"));
+}
 
 bool IsVectorStruct(const UScriptStruct* Struct) { return Struct == TBaseStructure<FVector>::Get(); }
 bool IsRotatorStruct(const UScriptStruct* Struct) { return Struct == TBaseStructure<FRotator>::Get(); }
@@ -142,7 +178,12 @@ bool UNetDriver::InitListen(UWorld* InWorld, const FURL& ListenURL, FString& Err
 	bServer = true;
 	const int32 Port = FCString::Atoi(ListenURL.GetOption(TEXT("Port="), TEXT("0")));
 	ListenPort = Port > 0 && Port < 65536 ? Port : (ListenURL.Port > 0 ? ListenURL.Port : DefaultPort);
-	return InitTransport(true, ListenURL, Error);
+	if (!InitTransport(true, ListenURL, Error))
+	{
+		return false;
+	}
+	NetLog(FString::Printf(TEXT("listening on port %d"), ListenPort));
+	return true;
 }
 
 bool UNetDriver::InitConnect(const FURL& ConnectURL, FString& Error)
@@ -173,11 +214,17 @@ void UNetDriver::SetClientWorld(UWorld* InWorld)
 		ServerConnection->SendBunch(FramedBunch(Bunch_Join, FNetWriter()));
 		ServerConnection->State = USOCK_Open;
 		ServerConnection->FlushNet(Time);
+		NetLog(FString::Printf(TEXT("joined %s"), InWorld ? *InWorld->GetMapName() : TEXT("")));
 	}
 }
 
 void UNetDriver::Shutdown()
 {
+	if (!bServer && ServerConnection && ServerConnection->State == USOCK_Open && World)
+	{
+		const AGameStateBase* GameState = World->GetGameState();
+		NetLog(FString::Printf(TEXT("left at server time %.1f"), GameState ? GameState->GetServerWorldTimeSeconds() : 0.0));
+	}
 	FNetWriter Bye;
 	Bye.WriteUInt32(0x514E4554u);
 	Bye.WriteUInt32(0);
@@ -225,6 +272,7 @@ void UNetDriver::CloseConnection(UNetConnection* Connection)
 	if (Connection == ServerConnection)
 	{
 		bConnectionLost = true;
+		NetLog(TEXT("connection to the server closed"));
 		return;
 	}
 	ClientConnections.Remove(Connection);
@@ -233,6 +281,7 @@ void UNetDriver::CloseConnection(UNetConnection* Connection)
 	Connection->PlayerController = nullptr;
 	if (bWasOpen && Controller && IsValid(Controller) && World && !World->bIsTearingDown)
 	{
+		NetLog(FString::Printf(TEXT("%s left"), *PlayerNameOf(Controller)));
 		if (APawn* Pawn = Controller->GetPawn())
 		{
 			Pawn->Destroy();
@@ -394,6 +443,7 @@ void UNetDriver::ReceiveJoin(UNetConnection* Connection)
 	}
 	Controller->NetConnection = Connection;
 	Connection->State = USOCK_Open;
+	NetLog(FString::Printf(TEXT("%s logged in"), *PlayerNameOf(Controller)));
 }
 
 void UNetDriver::ReceiveOpen(UNetConnection* Connection, FNetReader& Reader)
@@ -689,6 +739,7 @@ void UNetDriver::FinishOpenedActors()
 		if (AActor* Actor = Weak.Get(); Actor && !Actor->IsActorInitialized())
 		{
 			Actor->FinishSpawning(Actor->GetActorTransform(), true);
+			NetLog(FString::Printf(TEXT("opened %s as %s"), *Actor->GetClass()->GetName(), RoleName(Actor->GetLocalRole())));
 		}
 	}
 }
