@@ -9,6 +9,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "QIRNNetLibrary.h"
+#include "QIRNOnline.h"
 #include "SocketSubsystem.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,14 @@ TEST_F(NetLibrarySession, RestartingAHostedMatchTravelsTheClientsWithIt)
 	GEngine->GetWorldContextFromWorld(Server())->TravelURL.Empty();
 	Harness.Tick(1);
 	EXPECT_EQ(Ann->GetWorld()->GetNetDriver()->GetServerTravelURL(), MatchMap);
+}
+
+TEST_F(NetLibraryTravel, SigningInSavesThePlayerNameAndSigningOutLeavesTheMatch)
+{
+	UQIRNOnline* Online = UQIRNOnline::Get(Harness.World());
+	ASSERT_NE(Online, nullptr);
+	Online->SetSignedIn(TEXT("Night Guard"), TEXT("token"), false);
+	EXPECT_EQ(UQIRNNetLibrary::GetSavedPlayerName(), TEXT("Night Guard")) << "saved as the service names the account";
+	Online->SignOut();
+	EXPECT_EQ(TravelOf(Harness.World()), TEXT("/Game/QIRN/FPS/Maps/L_QIRN_Menu"));
 }
