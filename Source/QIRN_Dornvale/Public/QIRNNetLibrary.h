@@ -59,7 +59,7 @@ public:
 
 	// As SendToServer, but false even when the call was sent, so the caller also does the work.
 	UFUNCTION(BlueprintCallable, meta = (AdvancedDisplay = "F,V,O,B"))
-	static bool MirrorToServer(UObject* Caller, FName Function, float F, const FVector& V, UObject* O, bool B);
+	static bool MirrorToServer(UObject* Caller, FName Function, float F = 0.0f, const FVector& V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
 
 	UFUNCTION(BlueprintCallable)
 	static void PlaySolo(const UObject* WorldContextObject, const FString& PlayerName);
@@ -71,7 +71,7 @@ public:
 	// Sends the named call of Caller to the server through the relay of Caller's actor. False on the
 	// authority, where the caller does the work itself; true otherwise (also with no relay).
 	UFUNCTION(BlueprintCallable, meta = (AdvancedDisplay = "F,V,O,B"))
-	static bool SendToServer(UObject* Caller, FName Function, float F, const FVector& V, UObject* O, bool B);
+	static bool SendToServer(UObject* Caller, FName Function, float F = 0.0f, const FVector& V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
 
 	UFUNCTION(BlueprintCallable)
 	static void SetSavedJoinAddress(const FString& Address);

@@ -753,16 +753,40 @@ void UNetDriver::TickFlush(float DeltaSeconds)
 			ReplicateActors(Connection);
 		}
 	}
-	for (UNetConnection* Connection : ClientConnections)
+	for (UNetConnection* Connection : TArray<TObjectPtr<UNetConnection>>(ClientConnections))
 	{
 		if (Connection && Connection->State != USOCK_Closed)
 		{
 			Connection->FlushNet(Time);
+			// A client that acknowledges nothing while it keeps talking is let go before its
+			// backlog grows without bound.
+			if (Connection->IsSaturated())
+			{
+				CloseConnection(Connection);
+			}
 		}
 	}
 	if (ServerConnection && ServerConnection->State != USOCK_Closed)
 	{
 		ServerConnection->FlushNet(Time);
+	}
+	// Now and then the ids of actors that are gone are forgotten.
+	if (++FlushCount % 256 == 0)
+	{
+		for (auto It = GuidToActor.CreateIterator(); It; ++It)
+		{
+			if (!It->Value.IsValid())
+			{
+				It.RemoveCurrent();
+			}
+		}
+		for (auto It = ActorToGuid.CreateIterator(); It; ++It)
+		{
+			if (!It->Key.IsValid())
+			{
+				It.RemoveCurrent();
+			}
+		}
 	}
 }
 
@@ -890,7 +914,9 @@ void UNetDriver::ReplicateActors(UNetConnection* Connection)
 
 const TArray<FLifetimeProperty>& UNetDriver::GetReplicatedProperties(UClass* Class)
 {
-	static TMap<const UClass*, TArray<FLifetimeProperty>> Cache;
+	// Weakly keyed: a script class that is unregistered and destroyed never lends its list to a
+	// later class at the same address.
+	static TMap<TWeakObjectPtr<UClass>, TArray<FLifetimeProperty>> Cache;
 	if (const TArray<FLifetimeProperty>* Found = Cache.Find(Class))
 	{
 		return *Found;

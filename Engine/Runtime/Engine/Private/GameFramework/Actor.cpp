@@ -35,7 +35,7 @@ ENetMode AActor::GetNetMode() const
 
 void AActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
 {
-	DOREPLIFETIME(AActor, Owner);
+	// The owner travels with the location and rotation of every update.
 	DOREPLIFETIME(AActor, Instigator);
 	DOREPLIFETIME(AActor, bHidden);
 }

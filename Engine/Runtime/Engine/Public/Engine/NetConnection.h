@@ -54,6 +54,9 @@ public:
 	// malformed.
 	bool ReceivedPacket(const uint8* Data, int32 Count, double Now, TArray<TArray<uint8>>& OutBunches);
 	double GetLastReceiveTime() const { return LastReceiveTime; }
+	// More messages wait than the peer's acknowledgements let go out.
+	bool IsSaturated() const { return QueuedBunches.Num() > MaxQueuedBunches; }
+	static constexpr int32 MaxQueuedBunches = 16384;
 	void SetLastReceiveTime(double Now) { LastReceiveTime = Now; }
 
 private:

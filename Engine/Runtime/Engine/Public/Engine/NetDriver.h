@@ -125,6 +125,7 @@ private:
 	FString ServerTravelURL;
 	int32 DroppedCount = 0;
 	uint32 NextNetGUID = 1;
+	uint32 FlushCount = 0;
 
 	UPROPERTY()
 	TArray<TObjectPtr<UNetConnection>> ClientConnections;
