@@ -2,12 +2,12 @@
 #include "Engine/ActorChannel.h"
 #include "Engine/NetDriver.h"
 #include "GameFramework/Actor.h"
-#include "Net/NetBuffer.h"
+#include "Net/NetDriverWire.h"
+
+using namespace UE::Net::Private;
 
 namespace
 {
-constexpr uint32 PacketMagic = 0x514E4554u;
-constexpr int32 PacketHeaderBytes = 12;
 // Packets sent and not yet acknowledged go again after this long; beyond this many, messages wait.
 constexpr double ResendSeconds = 0.2;
 // A quiet connection still says it is there this often, so that the peer's time limit holds.
