@@ -93,9 +93,16 @@ TEST_F(NetLibraryTravel, TravelHelpersOpenTheirMapsWithOptionsAndSaveWhatTheyUse
 		EXPECT_EQ(UQIRNNetLibrary::GetSavedPlayerName(), Case.SavedName) << TCHAR_TO_UTF8(Case.Travel);
 		EXPECT_EQ(UQIRNNetLibrary::GetSavedJoinAddress(), Case.SavedAddress) << TCHAR_TO_UTF8(Case.Travel);
 	}
-	// Nothing travels without a world.
+	// Without a world nothing travels and nothing is saved.
+	GEngine->GetWorldContextFromWorld(World)->TravelURL.Empty();
 	UQIRNNetLibrary::HostGame(nullptr, TEXT("pvp"), TEXT("Ann"));
+	UQIRNNetLibrary::PlaySolo(nullptr, TEXT("Ann"));
+	UQIRNNetLibrary::JoinGame(nullptr, TEXT("127.0.0.1"), TEXT("Ann"));
 	UQIRNNetLibrary::RestartMatch(nullptr);
+	UQIRNNetLibrary::LeaveToMenu(nullptr);
+	EXPECT_EQ(UQIRNNetLibrary::GetSavedPlayerName(), TEXT(""));
+	EXPECT_EQ(UQIRNNetLibrary::GetSavedJoinAddress(), TEXT(""));
+	EXPECT_EQ(TravelOf(World), TEXT(""));
 }
 
 TEST_F(NetLibraryTravel, SavedValuesAreWrittenUnchangedAndFlushed)

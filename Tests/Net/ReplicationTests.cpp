@@ -353,3 +353,14 @@ TEST_F(Replication, ClientsReturnToTheDefaultMapWhenTheServerGoes)
 		EXPECT_EQ(Client->GetWorld()->GetMapName(), TEXT("L_Menu"));
 	}
 }
+
+TEST_F(Replication, ASecondServerOnATakenPortPlaysAlone)
+{
+	UGameInstance* Other = Harness.AddGameInstance();
+	ASSERT_TRUE(Harness.Browse(Other, TEXT("L_Net?listen?Port=7777")));
+	ASSERT_NE(Other->GetWorld(), nullptr);
+	EXPECT_EQ(Other->GetWorld()->GetNetMode(), NM_Standalone);
+	EXPECT_EQ(Other->GetWorld()->GetNetDriver(), nullptr);
+	Harness.Tick(2);
+	EXPECT_EQ(Server()->GetNetDriver()->GetClientConnections().Num(), 2) << "the first server keeps its clients";
+}

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -211,13 +213,25 @@ TEST(TwoGameProcesses, AClientJoinsAListenServerOverUdpAndLeaves)
 	WriteFile(Project.Path() + "Content/Maps/L_Net.json",
 		R"({"playerStarts": [{"location": [0, 0, 100], "rotation": [0, 90, 0]}, {"location": [500, 0, 100], "rotation": [0, 0, 0]}],
 		    "collision": [{"name": "Floor", "center": [0, 0, -20], "extent": [2000, 2000, 20]}]})");
-	const uint16_t Port = UnusedLoopbackPort();
-	ASSERT_NE(Port, 0);
 	const std::string ProjectOption = "-project=" + Project.Path();
 
-	// Generous limits: each process ends by itself at its time limit in any case.
-	FGameProcess Host({"L_Net?listen?Port=" + std::to_string(Port) + "?Name=Host", ProjectOption, "-Seconds=60", "-NetLog"}, HostUser.Path());
-	ASSERT_TRUE(Host.IsRunning());
+	// Generous limits: each process ends by itself at its time limit in any case. A port another
+	// program took meanwhile is tried again with another one.
+	std::unique_ptr<FGameProcess> HostProcess;
+	uint16_t Port = 0;
+	for (int Attempt = 0; Attempt < 3; ++Attempt)
+	{
+		Port = UnusedLoopbackPort();
+		ASSERT_NE(Port, 0);
+		HostProcess = std::make_unique<FGameProcess>(
+			std::vector<std::string>{"L_Net?listen?Port=" + std::to_string(Port) + "?Name=Host", ProjectOption, "-Seconds=60", "-NetLog"}, HostUser.Path());
+		ASSERT_TRUE(HostProcess->IsRunning());
+		if (!HostProcess->WaitFor("net: ", 20.0) || HostProcess->GetOutput().find("net: cannot listen") == std::string::npos)
+		{
+			break;
+		}
+	}
+	FGameProcess& Host = *HostProcess;
 	ASSERT_TRUE(Host.WaitFor("net: listening on port " + std::to_string(Port), 20.0)) << Host.GetOutput();
 
 	FGameProcess Guest({"127.0.0.1:" + std::to_string(Port) + "?Name=Guest", ProjectOption, "-Seconds=3", "-NetLog"}, GuestUser.Path());

@@ -175,6 +175,11 @@ FString UQIRNNetLibrary::GetSavedPlayerName() { return ReadSetting(PlayerNameKey
 
 void UQIRNNetLibrary::HostGame(const UObject* WorldContextObject, const FString& Mode, const FString& PlayerName)
 {
+	// Travel needs a world: without one nothing happens, nothing is saved.
+	if (!WorldOf(WorldContextObject))
+	{
+		return;
+	}
 	const FString Name = SanitizePlayerName(PlayerName);
 	SetSavedPlayerName(Name);
 	const TCHAR* ChosenMode = Mode.ToLower() == TEXT("pvp") ? TEXT("pvp") : TEXT("coop");
@@ -190,7 +195,7 @@ bool UQIRNNetLibrary::IsHost(const UObject* WorldContextObject)
 void UQIRNNetLibrary::JoinGame(const UObject* WorldContextObject, const FString& Address, const FString& PlayerName)
 {
 	const FString Trimmed = Address.TrimStartAndEnd();
-	if (!IsJoinAddress(Trimmed))
+	if (!WorldOf(WorldContextObject) || !IsJoinAddress(Trimmed))
 	{
 		return;
 	}
@@ -210,6 +215,10 @@ bool UQIRNNetLibrary::MirrorToServer(UObject* Caller, FName Function, float F, c
 
 void UQIRNNetLibrary::PlaySolo(const UObject* WorldContextObject, const FString& PlayerName)
 {
+	if (!WorldOf(WorldContextObject))
+	{
+		return;
+	}
 	const FString Name = SanitizePlayerName(PlayerName);
 	SetSavedPlayerName(Name);
 	UGameplayStatics::OpenLevel(WorldContextObject, FName(MatchMapPath), true, FString::Printf(TEXT("mode=coop?Name=%s"), *Name));

@@ -19,6 +19,7 @@ bool UNetDriver::InitListen(UWorld* InWorld, const FURL& ListenURL, FString& Err
 	ListenPort = Port > 0 && Port < 65536 ? Port : (ListenURL.Port > 0 ? ListenURL.Port : DefaultPort);
 	if (!InitTransport(true, ListenURL, Error))
 	{
+		NetLog(FString::Printf(TEXT("cannot listen: %s"), *Error));
 		return false;
 	}
 	NetLog(FString::Printf(TEXT("listening on port %d"), ListenPort));
