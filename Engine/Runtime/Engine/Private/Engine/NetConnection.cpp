@@ -19,14 +19,8 @@ UNetConnection::UNetConnection(const FObjectInitializer& ObjectInitializer) : Su
 
 UActorChannel* UNetConnection::FindActorChannel(const AActor* Actor) const
 {
-	for (UActorChannel* Channel : ActorChannels)
-	{
-		if (Channel && Actor && Channel->Actor.Get() == Actor)
-		{
-			return Channel;
-		}
-	}
-	return nullptr;
+	UActorChannel* const* Found = Actor ? ChannelsByActor.Find(const_cast<AActor*>(Actor)) : nullptr;
+	return Found ? *Found : nullptr;
 }
 
 UActorChannel* UNetConnection::FindActorChannelByGuid(uint32 NetGUID) const
@@ -43,6 +37,7 @@ UActorChannel* UNetConnection::CreateActorChannel(AActor* Actor, uint32 NetGUID)
 	Channel->Connection = this;
 	ActorChannels.Add(Channel);
 	ChannelsByGuid.Add(NetGUID, Channel);
+	ChannelsByActor.Add(Actor, Channel);
 	return Channel;
 }
 
@@ -51,6 +46,7 @@ void UNetConnection::CloseActorChannel(UActorChannel* Channel)
 	if (Channel)
 	{
 		ChannelsByGuid.Remove(Channel->NetGUID);
+		ChannelsByActor.Remove(Channel->Actor);
 		ActorChannels.Remove(Channel);
 	}
 }

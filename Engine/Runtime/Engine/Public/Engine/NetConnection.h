@@ -70,6 +70,7 @@ private:
 	UPROPERTY()
 	TArray<TObjectPtr<UActorChannel>> ActorChannels;
 	TMap<uint32, UActorChannel*> ChannelsByGuid;
+	TMap<TWeakObjectPtr<AActor>, UActorChannel*> ChannelsByActor;
 
 	TArray<TArray<uint8>> QueuedBunches;
 	TArray<FSentPacket> Unacknowledged;
