@@ -364,3 +364,40 @@ TEST_F(Replication, ASecondServerOnATakenPortPlaysAlone)
 	Harness.Tick(2);
 	EXPECT_EQ(Server()->GetNetDriver()->GetClientConnections().Num(), 2) << "the first server keeps its clients";
 }
+
+TEST_F(Replication, LostDatagramsAreSentAgainAndCallsStayInOrder)
+{
+	ANetTestActor* Actor = SpawnTestActor(ServerControllerOf(TEXT("Bob")));
+	ANetTestActor* BobCopy = CopyIn<ANetTestActor>(BobWorld(), Actor, Server());
+	ASSERT_NE(BobCopy, nullptr);
+
+	struct FLossFor
+	{
+		FLossFor() { UInProcessNetDriver::SetDatagramLoss(3); }
+		~FLossFor() { UInProcessNetDriver::SetDatagramLoss(0); }
+	};
+	TOptional<FLossFor> Loss;
+	Loss.Emplace();
+	TArray<int32> Sent;
+	for (int32 Mark = 1; Mark <= 12; ++Mark)
+	{
+		Actor->ClientMark(Mark);
+		Actor->Count = Mark;
+		BobCopy->ServerSetLabel(FString::Printf(TEXT("%d"), Mark));
+		Sent.Add(Mark);
+		Harness.Tick(1);
+	}
+	ANetTestActor* AnnCopy = CopyIn<ANetTestActor>(AnnWorld(), Actor, Server());
+	ASSERT_NE(AnnCopy, nullptr);
+	for (int32 Frame = 0; Frame < 300 && (BobCopy->ClientMarks.Num() < 12 || Actor->ServerLabels.Num() < 12 || AnnCopy->Count != 12); ++Frame)
+	{
+		Harness.Tick(1);
+	}
+	Loss.Reset();
+	EXPECT_EQ(BobCopy->ClientMarks, Sent) << "each call once, in the order made";
+	ASSERT_EQ(Actor->ServerLabels.Num(), 12);
+	EXPECT_EQ(Actor->ServerLabels[0], TEXT("1"));
+	EXPECT_EQ(Actor->ServerLabels[11], TEXT("12"));
+	EXPECT_EQ(BobCopy->Count, 12) << "the last value wins";
+	EXPECT_EQ(AnnCopy->Count, 12);
+}

@@ -19,6 +19,14 @@ FString KeyOf(const FString& Address)
 }
 
 int32 NextClientNumber = 1;
+int32 LossEveryNth = 0;
+int32 SentCount = 0;
+}
+
+void UInProcessNetDriver::SetDatagramLoss(int32 EveryNth)
+{
+	LossEveryNth = FMath::Max(EveryNth, 0);
+	SentCount = 0;
 }
 
 UInProcessNetDriver::UInProcessNetDriver(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
@@ -48,7 +56,7 @@ void UInProcessNetDriver::SendDatagram(const FString& FromAddress, const FString
 
 void UInProcessNetDriver::LowLevelSend(const FString& ToAddress, const uint8* Data, int32 Count)
 {
-	if (!Address.IsEmpty())
+	if (!Address.IsEmpty() && !(LossEveryNth > 0 && ++SentCount % LossEveryNth == 0))
 	{
 		SendDatagram(Address, ToAddress, TArray<uint8>(Data, Count));
 	}

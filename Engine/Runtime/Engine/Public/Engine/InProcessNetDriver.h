@@ -21,6 +21,8 @@ public:
 	static void SendDatagram(const FString& FromAddress, const FString& ToAddress, const TArray<uint8>& Data);
 	// This driver's own address.
 	const FString& GetAddress() const { return Address; }
+	// Loses every Nth datagram sent from now on, as a bad network would (0 loses none).
+	static void SetDatagramLoss(int32 EveryNth);
 
 protected:
 	bool InitTransport(bool bListen, const FURL& URL, FString& Error) override;
