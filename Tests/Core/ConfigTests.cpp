@@ -167,6 +167,22 @@ TEST_F(ConfigTest, ArraysKeepOrderAndRepeatsThroughTheFile)
 	EXPECT_EQ(Config.GetArray(TEXT("/Script/Engine.Game"), TEXT("Maps"), Read, Ini), 0);
 }
 
+// Values that differ only where the file cannot tell them apart (an unpaired surrogate and
+// U+FFFD are both written as EF BF BD) still come back as two values.
+TEST_F(ConfigTest, ArrayValuesTheFileWritesAlikeAreKeptApart)
+{
+	const TArray<FString> Values = {FString(std::u16string(u"x\xd800")), FString(std::u16string(u"x\ufffd")), FString(std::u16string(u"\xdc00"))};
+	Config.SetArray(TEXT("A"), TEXT("K"), Values, Ini);
+	Config.Flush(false, Ini);
+	EXPECT_EQ(FileText(), "[A]\n+K=x\xef\xbf\xbd\n.K=x\xef\xbf\xbd\n+K=\xef\xbf\xbd\n");
+
+	TArray<FString> Read;
+	ASSERT_EQ(Reloaded().GetArray(TEXT("A"), TEXT("K"), Read, Ini), 3);
+	EXPECT_EQ(Utf8(Read[0]), "x\xef\xbf\xbd");
+	EXPECT_EQ(Utf8(Read[1]), "x\xef\xbf\xbd");
+	EXPECT_EQ(Utf8(Read[2]), "\xef\xbf\xbd");
+}
+
 TEST_F(ConfigTest, ArrayLineFormsAsWrittenByHand)
 {
 	WriteFile("[A]\n+K=one\n+K=two\n+K=one\n.K=one\n-K=two\nPlain=first\n+Plain=second\n!Gone=ClearArray\n+Gone=x\n!Gone=\n");

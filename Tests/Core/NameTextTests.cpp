@@ -98,6 +98,54 @@ TEST(FNameTest, SortsAlphabeticallyIgnoringCase)
 	EXPECT_FALSE(FName(TEXT("Sort_Alpha")).LexicalLess(FName(TEXT("sort_alpha"))));
 }
 
+// A trailing "_<number>" stays beside the table entry, so numbered names share their text's entry
+// and its first spelling.
+TEST(FNameTest, KeepsTheNumberOutsideTheText)
+{
+	struct FCase
+	{
+		const TCHAR* Text;
+		const char* WithSeven; // the name with 7 in place of its number
+	};
+	const FCase Cases[] = {
+		{TEXT("Numbered_12"), "Numbered_7"},
+		{TEXT("Numbered_0"), "Numbered_7"},
+		{TEXT("Numbered_2147483646"), "Numbered_7"},
+		{TEXT("Numbered_1_2"), "Numbered_1_7"},
+		{TEXT("Numbered_007"), "Numbered_007_7"},
+		{TEXT("Numbered_00"), "Numbered_00_7"},
+		{TEXT("Numbered_2147483647"), "Numbered_2147483647_7"},
+		{TEXT("Numbered_99999999999"), "Numbered_99999999999_7"},
+		{TEXT("Numbered_"), "Numbered__7"},
+		{TEXT("Numbered5"), "Numbered5_7"},
+		{TEXT("_5"), "_5_7"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Utf8(Case.Text));
+		const FName Name(Case.Text);
+		const FName Seven(Name, 7);
+		EXPECT_EQ(Utf8(Name.ToString()), Utf8(Case.Text));
+		EXPECT_TRUE(Name == Case.Text);
+		EXPECT_FALSE(Name.IsNone());
+		EXPECT_EQ(Utf8(Seven.ToString()), Case.WithSeven);
+		EXPECT_EQ(FName(UTF8_TO_TCHAR(Case.WithSeven)), Seven);
+		EXPECT_EQ(GetTypeHash(FName(UTF8_TO_TCHAR(Case.WithSeven))), GetTypeHash(Seven));
+		EXPECT_NE(Seven, FName(Name, 8));
+	}
+
+	const FName Stem(TEXT("SharedStem"));
+	EXPECT_EQ(Utf8(FName(TEXT("SHAREDSTEM_4")).ToString()), "SharedStem_4");
+	EXPECT_EQ(Utf8(FName(Stem, 31).ToString()), "SharedStem_31");
+	EXPECT_NE(FName(TEXT("SharedStem_4")), FName(TEXT("SharedStem_5")));
+	EXPECT_NE(FName(TEXT("SharedStem_4")), Stem);
+	EXPECT_TRUE(FName(TEXT("SharedStem_4")) != TEXT("SharedStem"));
+	EXPECT_FALSE(FName(TEXT("None_0")).IsNone());
+	EXPECT_EQ(Utf8(FName(TEXT("None_0")).ToString()), "None_0");
+	EXPECT_TRUE(FName(TEXT("Sort_9")) < FName(TEXT("sort_10")));
+	EXPECT_FALSE(FName(TEXT("Sort_10")) < FName(TEXT("Sort_9")));
+}
+
 TEST(FTextTest, WrapsAString)
 {
 	const FText Empty;

@@ -485,6 +485,9 @@ TEST_F(FileSystemTest, LoadFileToStringDecodings)
 		{std::string("\xFF\xFE" "h\0i\0", 6), TEXT("hi")},
 		{std::string("\xFE\xFF\0h\0i\xD8\x3D\xDE\x00", 10), TEXT("hi\U0001F600")},
 		{std::string("\xFF\xFE" "h\0i", 5), TEXT("h\uFFFD")},
+		// Unpaired surrogates read as U+FFFD, as the UTF-8 form of the text would.
+		{std::string("\xFF\xFE" "K\0\x00\xD8=\0\x00\xDC\x3D\xD8", 12), TEXT("K\uFFFD=\uFFFD\uFFFD")},
+		{std::string("\xFE\xFF\xDC\x00\xD8\x3D\xDE\x00\xD8\x3D", 10), TEXT("\uFFFD\U0001F600\uFFFD")},
 		{"bad \xC3 byte", TEXT("bad \uFFFD byte")},
 		{"", TEXT("")},
 	};

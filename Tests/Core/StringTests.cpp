@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -195,7 +196,8 @@ TEST(FStringTest, PathJoinUsesOneSlash)
 	}
 	FString Path(TEXT("Saved"));
 	Path /= TEXT("Config");
-	Path /= Path;
+	const FString& Same = Path;
+	Path /= Same;
 	EXPECT_EQ(Utf8(Path), "Saved/Config/Saved/Config");
 }
 
@@ -267,6 +269,31 @@ TEST(FStringTest, PrintfFormats)
 	EXPECT_GT(Wide.Len(), 1000);
 	EXPECT_LE(Wide.Len(), 1 << 16);
 	EXPECT_EQ(Wide[Wide.Len() - 1], '1');
+
+	// The widest '*' widths, the lowest int64 and 2^63 among them, are bounded the same way.
+	struct FWidthCase
+	{
+		FString Actual;
+		bool bLeftAligned;
+	};
+	const FWidthCase Widths[] = {
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::min(), 1), true},
+		{FString::Printf(TEXT("%*d"), uint64(1) << 63, 1), true},
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::min() + 1, 1), true},
+		{FString::Printf(TEXT("%*d"), std::numeric_limits<int64>::max(), 1), false},
+		// Digits after '*' go on from its value, and stay bounded after a negative precision.
+		{FString::Printf(TEXT("%*5555555555555555555555d"), 3, 1), false},
+	};
+	for (const FWidthCase& Case : Widths)
+	{
+		ASSERT_EQ(Case.Actual.Len(), 1 << 16);
+		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? 0 : Case.Actual.Len() - 1], '1');
+		EXPECT_EQ(Case.Actual[Case.bLeftAligned ? Case.Actual.Len() - 1 : 0], ' ');
+	}
+	const FString Precise = FString::Printf(TEXT("[%.*5555555555555555555555u]"), -1, 7u);
+	ASSERT_EQ(Precise.Len(), (1 << 16) + 2);
+	EXPECT_EQ(Utf8(Precise.Left(3)), "[00");
+	EXPECT_EQ(Utf8(Precise.Right(3)), "07]");
 }
 
 TEST(FStringTest, AppendfAddsToTheEnd)

@@ -53,6 +53,10 @@ TEST(ObjectModel, NamesAndPathNames)
 	EXPECT_NE(Second->GetFName(), Object->GetFName()) << "a taken name gives a unique one";
 	UTestObject* Unnamed = NewObject<UTestObject>(Package);
 	EXPECT_TRUE(Unnamed->GetName().StartsWith(TEXT("TestObject_")));
+	// A made-up name is the class's name with a number, and its text reads back as the same name.
+	EXPECT_EQ(FName(*Unnamed->GetName()), Unnamed->GetFName());
+	EXPECT_EQ(FName(*Second->GetName()), Second->GetFName());
+	EXPECT_TRUE(Second->GetName().StartsWith(TEXT("Thing_")));
 
 	EXPECT_TRUE(Second->Rename(TEXT("Moved"), GetTransientPackage()));
 	EXPECT_EQ(Second->GetPathName(), TEXT("/Engine/Transient.Moved"));

@@ -25,6 +25,11 @@ namespace
 		return lstat(Path.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : 0;
 	}
 
+	std::string ToUtf8(const FString& Text)
+	{
+		return TCHAR_TO_UTF8(*Text);
+	}
+
 	std::string ReadBytes(const fs::path& Path)
 	{
 		std::ifstream In(Path, std::ios::binary);
@@ -159,22 +164,107 @@ TEST_F(CredentialStoreTest, TamperedFileIsRefused)
 	EXPECT_EQ(ReadBytes(Root / "elsewhere"), "planted");
 }
 
-TEST_F(CredentialStoreTest, FolderOthersCanReadIsRefused)
+TEST_F(CredentialStoreTest, FolderOthersCanEnterIsTightened)
 {
 	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("secret")));
-	for (const mode_t Mode : {0755, 0710, 0701})
+	struct FCase
 	{
-		chmod(Folder.c_str(), Mode);
-		FString Secret = TEXT("unchanged");
-		EXPECT_FALSE(FCredentialStore::Read(TEXT("AccountToken"), Secret)) << std::oct << Mode;
-		EXPECT_TRUE(Secret.Equals(TEXT("unchanged")));
-		EXPECT_FALSE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("new"))) << std::oct << Mode;
-		EXPECT_FALSE(FCredentialStore::Delete(TEXT("AccountToken"))) << std::oct << Mode;
+		mode_t Mode;
+		void (*Use)();
+	};
+	const FCase Cases[] = {
+		{0755, []() { FString Secret; EXPECT_TRUE(FCredentialStore::Read(TEXT("AccountToken"), Secret)); EXPECT_TRUE(Secret.Equals(TEXT("secret"))); }},
+		{0710, []() { EXPECT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("secret"))); }},
+		{0777, []() { EXPECT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("secret"))); }},
+		{0701, []() { EXPECT_TRUE(FCredentialStore::Delete(TEXT("Absent"))); }},
+		{0750, []() { FString Secret; EXPECT_TRUE(FCredentialStore::Read(TEXT("AccountToken"), Secret)); }},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(std::to_string(Case.Mode));
+		ASSERT_EQ(chmod(Folder.c_str(), Case.Mode), 0);
+		Case.Use();
+		EXPECT_EQ(ModeOf(Folder), 0700u);
 	}
-	chmod(Folder.c_str(), 0700);
+	EXPECT_EQ(ReadBytes(Folder / "AccountToken"), "secret");
+}
+
+// A stand-in folder takes the secret service's place: a secret written while the service is
+// missing (or failing) goes to the files, and a later run with the service moves it there.
+TEST_F(CredentialStoreTest, MovesBetweenTheFilesAndTheService)
+{
+	const fs::path Service = Root / "service";
+	enum class EAction { Write, Read, Delete };
+	struct FStep
+	{
+		bool bService;        // whether this run has the secret service
+		EAction Action;
+		const char* Secret;   // written, or expected from a read (nullptr: nothing found)
+		const char* InFile;   // the file copy afterwards (nullptr: none)
+		const char* InService;
+	};
+	const FStep Steps[] = {
+		{false, EAction::Write, "first", "first", nullptr},
+		{false, EAction::Read, "first", "first", nullptr},
+		// The service answers: the file's secret is read, moved and removed from the file.
+		{true, EAction::Read, "first", nullptr, "first"},
+		{true, EAction::Read, "first", nullptr, "first"},
+		{false, EAction::Read, nullptr, nullptr, "first"},
+		// A file written later is newer than the service's copy, so it wins and replaces it.
+		{false, EAction::Write, "second", "second", "first"},
+		{true, EAction::Read, "second", nullptr, "second"},
+		// Writing with the service leaves no older file copy behind.
+		{false, EAction::Write, "third", "third", "second"},
+		{true, EAction::Write, "fourth", nullptr, "fourth"},
+		{true, EAction::Read, "fourth", nullptr, "fourth"},
+		// Deleting clears both.
+		{false, EAction::Write, "fifth", "fifth", "fourth"},
+		{true, EAction::Delete, nullptr, nullptr, nullptr},
+		{true, EAction::Read, nullptr, nullptr, nullptr},
+		{false, EAction::Read, nullptr, nullptr, nullptr},
+	};
+	int Index = 0;
+	for (const FStep& Step : Steps)
+	{
+		SCOPED_TRACE("step " + std::to_string(Index++));
+		FCredentialStore::SetTestFolder(FString(Folder.c_str()), Step.bService ? FString(Service.c_str()) : FString());
+		FString Secret = TEXT("unchanged");
+		switch (Step.Action)
+		{
+		case EAction::Write:
+			EXPECT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), FString(Step.Secret)));
+			break;
+		case EAction::Read:
+			EXPECT_EQ(FCredentialStore::Read(TEXT("AccountToken"), Secret), Step.Secret != nullptr);
+			EXPECT_EQ(ToUtf8(Secret), Step.Secret ? Step.Secret : "unchanged");
+			break;
+		case EAction::Delete:
+			EXPECT_TRUE(FCredentialStore::Delete(TEXT("AccountToken")));
+			break;
+		}
+		EXPECT_EQ(fs::exists(Folder / "AccountToken") ? ReadBytes(Folder / "AccountToken") : "<none>", Step.InFile ? Step.InFile : "<none>");
+		EXPECT_EQ(fs::exists(Service / "AccountToken") ? ReadBytes(Service / "AccountToken") : "<none>", Step.InService ? Step.InService : "<none>");
+	}
+}
+
+// While the service fails, secrets stay in the files, and nothing is lost.
+TEST_F(CredentialStoreTest, FailingServiceLeavesTheSecretInTheFiles)
+{
+	const fs::path Service = Root / "service";
+	fs::create_directory(Root / "real");
+	fs::create_directory_symlink(Root / "real", Service);
+	FCredentialStore::SetTestFolder(FString(Folder.c_str()), FString(Service.c_str()));
+
+	ASSERT_TRUE(FCredentialStore::Write(TEXT("AccountToken"), TEXT("kept")));
+	EXPECT_EQ(ReadBytes(Folder / "AccountToken"), "kept");
 	FString Secret;
 	ASSERT_TRUE(FCredentialStore::Read(TEXT("AccountToken"), Secret));
-	EXPECT_TRUE(Secret.Equals(TEXT("secret")));
+	EXPECT_TRUE(Secret.Equals(TEXT("kept")));
+	EXPECT_EQ(ReadBytes(Folder / "AccountToken"), "kept");
+	EXPECT_TRUE(fs::is_empty(Root / "real"));
+	// What the service holds cannot be cleared, so the delete is not reported done.
+	EXPECT_FALSE(FCredentialStore::Delete(TEXT("AccountToken")));
+	EXPECT_FALSE(fs::exists(Folder / "AccountToken"));
 }
 
 TEST_F(CredentialStoreTest, FolderReplacedByLinkIsRefused)

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -160,6 +162,60 @@ TEST(JsonWrite, NumbersAreShortestAndReadBack)
 	Writer->WriteArrayEnd();
 	EXPECT_TRUE(Writer->Close());
 	EXPECT_EQ(Utf8(Out), "[9007199254740993,4000000000,-5,0.5]");
+}
+
+// -0.0 is written "-0", so the integer "-0" reads as -0.0 and a written tree reads back the same.
+TEST(JsonWrite, NegativeZeroKeepsItsSign)
+{
+	EXPECT_EQ(WriteNumber(-0.0), "-0");
+	struct FSignedZeros
+	{
+		const char* Json;
+		std::vector<bool> Negative;
+	};
+	const FSignedZeros Cases[] = {
+		{"[-0]", {true}},
+		{"[0,-0,-0.0,0.0,-0e0]", {false, true, true, false, true}},
+		{"[\"-0\",\"\\\"-0\",-0,1,-0]", {true, true}},
+		{"[-10,-0,{\"-0\":0,\"a\":[-0]},-1e-0,-0]", {true, false, true, true}},
+	};
+	for (const FSignedZeros& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Json);
+		TSharedPtr<FJsonValue> Back;
+		ASSERT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::CreateFromView(Case.Json), Back));
+		std::vector<bool> Negative;
+		const std::function<void(const TSharedPtr<FJsonValue>&)> Visit = [&](const TSharedPtr<FJsonValue>& Value)
+		{
+			if (Value->Type == EJson::Number && Value->AsNumber() == 0.0)
+			{
+				Negative.push_back(std::signbit(Value->AsNumber()));
+			}
+			else if (Value->Type == EJson::Array)
+			{
+				for (const TSharedPtr<FJsonValue>& Item : Value->AsArray())
+				{
+					Visit(Item);
+				}
+			}
+			else if (Value->Type == EJson::Object)
+			{
+				for (const auto& Field : Value->AsObject()->Values)
+				{
+					Visit(Field.Value);
+				}
+			}
+		};
+		Visit(Back);
+		EXPECT_EQ(Negative, Case.Negative);
+	}
+
+	// The written form of a tree holding -0.0 is a fixed point.
+	const TSharedPtr<FJsonObject> Object = ParseObjectUtf8("{\"z\":[-0.0,0]}");
+	ASSERT_TRUE(Object.IsValid());
+	const FString Written = WriteCondensed(Object);
+	EXPECT_EQ(Utf8(Written), "{\"z\":[-0,0]}");
+	EXPECT_EQ(Utf8(WriteCondensed(ParseObject(Written))), "{\"z\":[-0,0]}");
 }
 
 TEST(JsonWrite, RoundTripsUnicodeText)

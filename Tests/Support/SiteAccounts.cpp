@@ -1,18 +1,16 @@
 #include "SiteAccounts.h"
 
 #include <openssl/rand.h>
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <initializer_list>
+#include <map>
 
 namespace
 {
-	using FWriter = rapidjson::Writer<rapidjson::StringBuffer>;
-
 	std::string Lower(std::string Text)
 	{
 		std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
@@ -35,19 +33,40 @@ namespace
 		return Text.substr(First, Text.find_last_not_of(" \t\r\n") - First + 1);
 	}
 
+	// A JSON string: quotes, backslashes and control characters escaped, other bytes as given.
+	std::string Quoted(std::string_view Text)
+	{
+		std::string Out = "\"";
+		for (const char C : Text)
+		{
+			if (C == '"' || C == '\\')
+			{
+				Out += '\\';
+				Out += C;
+			}
+			else if (static_cast<unsigned char>(C) < 0x20)
+			{
+				char Escape[8];
+				std::snprintf(Escape, sizeof(Escape), "\\u%04x", static_cast<unsigned>(C));
+				Out += Escape;
+			}
+			else
+			{
+				Out += C;
+			}
+		}
+		return Out + '"';
+	}
+
 	// A JSON object with string values, in the given order.
 	std::string Object(std::initializer_list<std::pair<const char*, std::string>> Fields)
 	{
-		rapidjson::StringBuffer Buffer;
-		FWriter Writer(Buffer);
-		Writer.StartObject();
+		std::string Out = "{";
 		for (const auto& [Key, Value] : Fields)
 		{
-			Writer.Key(Key);
-			Writer.String(Value.c_str(), static_cast<rapidjson::SizeType>(Value.size()));
+			Out += (Out.size() > 1 ? "," : "") + Quoted(Key) + ":" + Quoted(Value);
 		}
-		Writer.EndObject();
-		return Buffer.GetString();
+		return Out + "}";
 	}
 
 	SiteReply Error(int Status, const std::string& Text)
@@ -60,29 +79,52 @@ namespace
 		return SiteReply::Json(200, R"({"ok":true})");
 	}
 
-	// The request body as a JSON object; an empty document when it is anything else.
-	rapidjson::Document ParseBody(const std::string& Body)
+	// The string and true/false members of a request body; the first of a repeated name counts.
+	struct FBody
 	{
-		rapidjson::Document Doc;
-		Doc.Parse<rapidjson::kParseStopWhenDoneFlag>(Body.data(), Body.size());
-		if (Doc.HasParseError() || !Doc.IsObject())
+		std::map<std::string, std::string, std::less<>> Strings;
+		std::map<std::string, bool, std::less<>> Bools;
+	};
+
+	// The request body as a JSON object; no members when it is anything else.
+	FBody ParseBody(const std::string& Body)
+	{
+		FBody Fields;
+		simdjson::dom::parser Parser;
+		simdjson::dom::object Members;
+		if (Parser.parse(Body).get(Members) != simdjson::SUCCESS)
 		{
-			Doc.SetObject();
+			return Fields;
 		}
-		return Doc;
+		for (const simdjson::dom::key_value_pair Member : Members)
+		{
+			const std::string Key(Member.key);
+			std::string_view Text;
+			bool bValue = false;
+			if (Member.value.get(Text) == simdjson::SUCCESS)
+			{
+				Fields.Strings.emplace(Key, std::string(Text));
+			}
+			else if (Member.value.get(bValue) == simdjson::SUCCESS)
+			{
+				Fields.Bools.emplace(Key, bValue);
+			}
+			Fields.Strings.emplace(Key, std::string());
+			Fields.Bools.emplace(Key, false);
+		}
+		return Fields;
 	}
 
-	std::string StringField(const rapidjson::Document& Doc, const char* Key)
+	std::string StringField(const FBody& Body, std::string_view Key)
 	{
-		const auto Found = Doc.FindMember(Key);
-		return Found != Doc.MemberEnd() && Found->value.IsString()
-			? std::string(Found->value.GetString(), Found->value.GetStringLength()) : std::string();
+		const auto Found = Body.Strings.find(Key);
+		return Found != Body.Strings.end() ? Found->second : std::string();
 	}
 
-	bool BoolField(const rapidjson::Document& Doc, const char* Key)
+	bool BoolField(const FBody& Body, std::string_view Key)
 	{
-		const auto Found = Doc.FindMember(Key);
-		return Found != Doc.MemberEnd() && Found->value.IsBool() && Found->value.GetBool();
+		const auto Found = Body.Bools.find(Key);
+		return Found != Body.Bools.end() && Found->second;
 	}
 
 	std::string RandomText(size_t Length, std::string_view Alphabet)
@@ -269,7 +311,7 @@ std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
 
 SiteReply SiteAccounts::SignIn(const SiteRequest& Request, bool bCreate)
 {
-	const rapidjson::Document Body = ParseBody(Request.Body);
+	const FBody Body = ParseBody(Request.Body);
 	const std::string Name = Trim(StringField(Body, "name"));
 	const std::string Password = StringField(Body, "password");
 	if (Name.empty() || Password.empty())
@@ -301,7 +343,7 @@ SiteReply SiteAccounts::SignIn(const SiteRequest& Request, bool bCreate)
 
 SiteReply SiteAccounts::Host(const std::string& Account, const SiteRequest& Request)
 {
-	const rapidjson::Document Body = ParseBody(Request.Body);
+	const FBody Body = ParseBody(Request.Body);
 	FHosting Hosting;
 	Hosting.Host = Account;
 	Hosting.Mode = StringField(Body, "mode");

@@ -63,12 +63,13 @@ bool IsChildOfClass_Internal(const UClass* Class, const UClass* Parent) { return
 
 FName MakeUniqueObjectName(UObject* Outer, const UClass* Class, FName BaseName)
 {
+	// The number stays outside the name table, so the table does not grow with every new object.
 	static TMap<FName, int32>* Counters = new TMap<FName, int32>();
 	const FName Base = BaseName.IsNone() ? (Class ? Class->GetFName() : FName(TEXT("Object"))) : BaseName;
 	int32& Counter = Counters->FindOrAdd(Base);
 	while (true)
 	{
-		const FName Candidate(*FString::Printf(TEXT("%s_%d"), *Base.ToString(), Counter++));
+		const FName Candidate(Base, Counter++);
 		if (!UE::CoreUObject::Private::FindObjectInOuter(Candidate, Outer, nullptr, false))
 		{
 			return Candidate;

@@ -85,7 +85,9 @@ int FCredentialFile::OpenFolder(bool bCreate) const
 		return -1;
 	}
 	struct stat Info;
-	if (fstat(Fd, &Info) != 0 || !S_ISDIR(Info.st_mode) || !IsPrivate(Info))
+	const bool bUsable = fstat(Fd, &Info) == 0 && S_ISDIR(Info.st_mode) && Info.st_uid == geteuid() &&
+		((Info.st_mode & 07777) == 0700 || fchmod(Fd, 0700) == 0);
+	if (!bUsable)
 	{
 		close(Fd);
 		errno = EACCES;
@@ -94,7 +96,7 @@ int FCredentialFile::OpenFolder(bool bCreate) const
 	return Fd;
 }
 
-bool FCredentialFile::Write(const std::string& Key, const std::string& Secret) const
+bool FCredentialFile::Write(const std::string& Key, const std::string& Secret)
 {
 	const FScopedFd Dir(OpenFolder(true));
 	if (Dir.Get() < 0)
@@ -118,7 +120,7 @@ bool FCredentialFile::Write(const std::string& Key, const std::string& Secret) c
 	return true;
 }
 
-bool FCredentialFile::Read(const std::string& Key, std::string& OutSecret) const
+bool FCredentialFile::Read(const std::string& Key, std::string& OutSecret)
 {
 	const FScopedFd Dir(OpenFolder(false));
 	if (Dir.Get() < 0)
@@ -150,7 +152,7 @@ bool FCredentialFile::Read(const std::string& Key, std::string& OutSecret) const
 	return true;
 }
 
-bool FCredentialFile::Delete(const std::string& Key) const
+bool FCredentialFile::Delete(const std::string& Key)
 {
 	const FScopedFd Dir(OpenFolder(false));
 	if (Dir.Get() < 0)

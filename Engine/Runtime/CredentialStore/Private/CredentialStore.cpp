@@ -1,6 +1,7 @@
 #include "CredentialStore.h"
 
 #include "CredentialFile.h"
+#include "CredentialVault.h"
 #include "HAL/PlatformMisc.h"
 #include "Misc/App.h"
 #include "Misc/PlainName.h"
@@ -13,6 +14,12 @@ namespace
 	constexpr int32 MaxKeyLength = 64;
 
 	FString& TestFolder()
+	{
+		static FString Folder;
+		return Folder;
+	}
+
+	FString& TestServiceFolder()
 	{
 		static FString Folder;
 		return Folder;
@@ -46,14 +53,21 @@ namespace
 		return ToUtf8(Base + TEXT("/") + FApp::GetProjectName() + TEXT("/Credentials"));
 	}
 
-	bool UseSecretService()
+	// Runs Action on the store of this run: the secret service (when it answers) over the files,
+	// or under the test hook the test's folders.
+	template<typename ActionType>
+	bool WithVault(ActionType&& Action)
 	{
-		return TestFolder().IsEmpty() && FSecretService::IsAvailable();
-	}
-
-	FCredentialFile GetFile()
-	{
-		return FCredentialFile(TestFolder().IsEmpty() ? DefaultFolder() : ToUtf8(TestFolder()));
+		if (!TestFolder().IsEmpty())
+		{
+			FCredentialFile Files(ToUtf8(TestFolder()));
+			FCredentialFile Service(ToUtf8(TestServiceFolder()));
+			FCredentialVault Vault(TestServiceFolder().IsEmpty() ? nullptr : &Service, Files);
+			return Action(Vault);
+		}
+		FCredentialFile Files(DefaultFolder());
+		FCredentialVault Vault(FSecretService::IsAvailable() ? &FSecretService::Get() : nullptr, Files);
+		return Action(Vault);
 	}
 }
 
@@ -65,7 +79,7 @@ bool FCredentialStore::Write(const FString& Key, const FString& Secret)
 	}
 	const std::string Utf8Key = ToUtf8(Key);
 	const std::string Utf8Secret = ToUtf8(Secret);
-	return UseSecretService() ? FSecretService::Write(Utf8Key, Utf8Secret) : GetFile().Write(Utf8Key, Utf8Secret);
+	return WithVault([&](FCredentialVault& Vault) { return Vault.Write(Utf8Key, Utf8Secret); });
 }
 
 bool FCredentialStore::Read(const FString& Key, FString& OutSecret)
@@ -76,8 +90,7 @@ bool FCredentialStore::Read(const FString& Key, FString& OutSecret)
 	}
 	const std::string Utf8Key = ToUtf8(Key);
 	std::string Utf8Secret;
-	const bool bFound = UseSecretService() ? FSecretService::Read(Utf8Key, Utf8Secret) : GetFile().Read(Utf8Key, Utf8Secret);
-	if (!bFound)
+	if (!WithVault([&](FCredentialVault& Vault) { return Vault.Read(Utf8Key, Utf8Secret); }))
 	{
 		return false;
 	}
@@ -93,10 +106,11 @@ bool FCredentialStore::Delete(const FString& Key)
 		return false;
 	}
 	const std::string Utf8Key = ToUtf8(Key);
-	return UseSecretService() ? FSecretService::Delete(Utf8Key) : GetFile().Delete(Utf8Key);
+	return WithVault([&](FCredentialVault& Vault) { return Vault.Delete(Utf8Key); });
 }
 
-void FCredentialStore::SetTestFolder(const FString& Folder)
+void FCredentialStore::SetTestFolder(const FString& Folder, const FString& ServiceFolder)
 {
 	TestFolder() = Folder;
+	TestServiceFolder() = ServiceFolder;
 }

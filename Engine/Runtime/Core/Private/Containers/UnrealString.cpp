@@ -218,6 +218,10 @@ namespace UE::String::Private
 		}
 
 		int64 ClampField(int64 Value) { return Value > MaxFieldSize ? MaxFieldSize : Value; }
+
+		// A width or precision with one more digit; digits after a negative '*' precision start
+		// from 0, so the field stays within its bounds.
+		int64 AddDigit(int64 Field, TCHAR Digit) { return ClampField((Field < 0 ? 0 : Field) * 10 + (Digit - '0')); }
 	}
 
 	void AppendFormatted(std::u16string& Out, const TCHAR* Format, const FFormatArg* Args, int32 NumArgs)
@@ -274,7 +278,8 @@ namespace UE::String::Private
 				{
 					const int64 Width = AsSigned(*WidthArg);
 					Spec.bLeftAlign = Spec.bLeftAlign || Width < 0;
-					Spec.Width = ClampField(Width < 0 ? -Width : Width);
+					// Clamped before negating: the lowest int64 has no positive counterpart.
+					Spec.Width = Width < 0 ? (Width < -MaxFieldSize ? MaxFieldSize : -Width) : ClampField(Width);
 				}
 				else
 				{
@@ -283,7 +288,7 @@ namespace UE::String::Private
 			}
 			for (; FChar::IsDigit(*At); ++At)
 			{
-				Spec.Width = ClampField(Spec.Width * 10 + (*At - '0'));
+				Spec.Width = AddDigit(Spec.Width, *At);
 			}
 
 			if (*At == '.')
@@ -306,7 +311,7 @@ namespace UE::String::Private
 				}
 				for (; FChar::IsDigit(*At); ++At)
 				{
-					Spec.Precision = ClampField(Spec.Precision * 10 + (*At - '0'));
+					Spec.Precision = AddDigit(Spec.Precision, *At);
 				}
 			}
 

@@ -1,5 +1,9 @@
 #include "Misc/ConfigFile.h"
+#include "Containers/StringConv.h"
 #include "Misc/Char.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,6 +30,13 @@ namespace
 	bool NeedsQuotes(const FString& Value)
 	{
 		return HasAny(Value, TEXT("\r\n\"\\")) || HasOuterWhitespace(Value) || Value.StartsWith(TEXT("["));
+	}
+
+	// The value as the file holds it: an unpaired surrogate becomes U+FFFD there.
+	std::string Encoded(const FString& Value)
+	{
+		const FTCHARToUTF8 Converted(*Value, Value.Len());
+		return std::string(Converted.Get(), static_cast<size_t>(Converted.Length()));
 	}
 
 	FString Quote(const FString& Value)
@@ -199,15 +210,18 @@ FString FConfigFile::Write() const
 		Text += TEXT("]\n");
 		for (const FEntry& Entry : Section.Entries)
 		{
+			// Repetition is decided on the text as written, which is what a reload compares.
+			std::vector<std::string> Written;
 			for (int32 Index = 0; Index < Entry.Values.Num(); ++Index)
 			{
 				const FString& Value = Entry.Values[Index];
 				if (Entry.bArray)
 				{
+					Written.push_back(Encoded(Value));
 					bool bRepeated = false;
 					for (int32 Earlier = 0; Earlier < Index && !bRepeated; ++Earlier)
 					{
-						bRepeated = Entry.Values[Earlier].Equals(Value, ESearchCase::CaseSensitive);
+						bRepeated = Written[static_cast<size_t>(Earlier)] == Written.back();
 					}
 					Text.AppendChar(bRepeated ? TEXT('.') : TEXT('+'));
 				}

@@ -12,6 +12,11 @@ namespace
 {
 	constexpr TCHAR ReplacementChar = 0xFFFD;
 
+	bool IsHighSurrogate(TCHAR Char) { return Char >= 0xD800 && Char <= 0xDBFF; }
+	bool IsLowSurrogate(TCHAR Char) { return Char >= 0xDC00 && Char <= 0xDFFF; }
+
+	// An unpaired surrogate becomes U+FFFD, as a malformed UTF-8 sequence does, so the text read
+	// is the text a UTF-8 file would hold.
 	FString DecodeUtf16(const uint8* Bytes, int32 Size, bool bBigEndian)
 	{
 		std::u16string Text;
@@ -22,15 +27,23 @@ namespace
 			const uint16 Second = Bytes[Index + 1];
 			Text.push_back(static_cast<TCHAR>(bBigEndian ? (First << 8) | Second : (Second << 8) | First));
 		}
+		for (size_t Index = 0; Index < Text.size(); ++Index)
+		{
+			if (IsHighSurrogate(Text[Index]) && Index + 1 < Text.size() && IsLowSurrogate(Text[Index + 1]))
+			{
+				++Index;
+			}
+			else if (IsHighSurrogate(Text[Index]) || IsLowSurrogate(Text[Index]))
+			{
+				Text[Index] = ReplacementChar;
+			}
+		}
 		if (Size % 2 != 0)
 		{
 			Text.push_back(ReplacementChar);
 		}
 		return FString(std::u16string_view(Text));
 	}
-
-	bool IsHighSurrogate(TCHAR Char) { return Char >= 0xD800 && Char <= 0xDBFF; }
-	bool IsLowSurrogate(TCHAR Char) { return Char >= 0xDC00 && Char <= 0xDFFF; }
 
 	std::string Encode(const FString& String, FFileHelper::EEncodingOptions Options)
 	{

@@ -49,29 +49,69 @@ namespace
 	}
 }
 
+namespace
+{
+	// The text and the number of a name such as "Base_12": the digits after the last '_' of a
+	// non-empty text, without leading zeros, that fit an int32 with room for the stored +1.
+	struct FSplitName
+	{
+		FString Text;
+		int32 Number = 0;
+
+		explicit FSplitName(const FString& Name)
+			: Text(Name)
+		{
+			int32 Digits = 0;
+			while (Digits < Name.Len() && Name[Name.Len() - 1 - Digits] >= '0' && Name[Name.Len() - 1 - Digits] <= '9')
+			{
+				++Digits;
+			}
+			const int32 Underscore = Name.Len() - 1 - Digits;
+			if (Digits == 0 || Digits > 10 || Underscore < 1 || Name[Underscore] != '_' || (Digits > 1 && Name[Underscore + 1] == '0'))
+			{
+				return;
+			}
+			int64 Value = 0;
+			for (int32 At = Underscore + 1; At < Name.Len(); ++At)
+			{
+				Value = Value * 10 + (Name[At] - '0');
+			}
+			if (Value >= 0x7fffffff)
+			{
+				return;
+			}
+			Text = Name.Left(Underscore);
+			Number = static_cast<int32>(Value) + 1;
+		}
+	};
+}
+
 FName::FName(const TCHAR* InName)
-	: Index(GetNameTable().FindOrAdd(FString(InName)))
+	: FName(FString(InName))
 {
 }
 
 FName::FName(const ANSICHAR* InName)
-	: Index(GetNameTable().FindOrAdd(FString(InName)))
+	: FName(FString(InName))
 {
 }
 
 FName::FName(const FString& InName)
-	: Index(GetNameTable().FindOrAdd(InName))
 {
+	const FSplitName Split(InName);
+	Index = GetNameTable().FindOrAdd(Split.Text);
+	Number = Split.Number;
 }
 
 FString FName::ToString() const
 {
-	return GetNameTable().Spellings[Index];
+	const FString& Text = GetNameTable().Spellings[Index];
+	return Number == 0 ? Text : FString::Printf(TEXT("%s_%d"), *Text, Number - 1);
 }
 
 void FName::ToString(FString& Out) const
 {
-	Out = GetNameTable().Spellings[Index];
+	Out = ToString();
 }
 
 bool FName::operator==(const TCHAR* Other) const
@@ -80,11 +120,12 @@ bool FName::operator==(const TCHAR* Other) const
 	{
 		return IsNone();
 	}
-	return GetNameTable().Spellings[Index] == Other;
+	return ToString() == Other;
 }
 
 bool FName::LexicalLess(const FName& Other) const
 {
 	const FNameTable& Table = GetNameTable();
-	return Table.Spellings[Index].Compare(Table.Spellings[Other.Index], ESearchCase::IgnoreCase) < 0;
+	const int32 Order = Table.Spellings[Index].Compare(Table.Spellings[Other.Index], ESearchCase::IgnoreCase);
+	return Order != 0 ? Order < 0 : Number < Other.Number;
 }

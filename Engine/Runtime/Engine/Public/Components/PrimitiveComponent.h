@@ -50,6 +50,9 @@ public:
 
 	UPROPERTY()
 	uint8 CastShadow : 1;
+	// Decals are drawn onto this primitive.
+	UPROPERTY()
+	uint8 bReceivesDecals : 1;
 
 	// The shape traces meet, in the component's space; a line shape for none.
 	virtual FCollisionShape GetCollisionShape(float Inflation = 0.0f) const;

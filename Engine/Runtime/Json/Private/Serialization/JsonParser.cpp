@@ -6,6 +6,7 @@
 #include "JsonUtf.h"
 
 #include <cstring>
+#include <vector>
 
 #define SIMDJSON_EXCEPTIONS 0
 #include <simdjson.h>
@@ -32,9 +33,67 @@ namespace
 
 	thread_local FPaddedText PaddedText;
 
-	// The document has been checked whole, so every access below succeeds.
-	TSharedPtr<FJsonValue> Build(simdjson::dom::element Element, FJsonTreeBuilder& Builder)
+	// simdjson reads the integer "-0" as 0, which would lose the sign the writer gives -0.0. The
+	// positions, among the numbers of a valid text in order, of those written "-0".
+	std::vector<size_t> FindNegativeZeros(std::string_view Text)
 	{
+		std::vector<size_t> Found;
+		// Most texts hold no "-0" that ends there (and "-0.5" is common), so they are not walked.
+		bool bAny = false;
+		for (size_t At = Text.find("-0"); At != std::string_view::npos && !bAny; At = Text.find("-0", At + 2))
+		{
+			bAny = At + 2 == Text.size() || std::string_view("0123456789.eE").find(Text[At + 2]) == std::string_view::npos;
+		}
+		if (!bAny)
+		{
+			return Found;
+		}
+		size_t Number = 0;
+		for (size_t Index = 0; Index < Text.size(); ++Index)
+		{
+			const char C = Text[Index];
+			if (C == '"')
+			{
+				for (++Index; Text[Index] != '"'; ++Index)
+				{
+					Index += Text[Index] == '\\' ? 1 : 0;
+				}
+			}
+			else if (C == '-' || (C >= '0' && C <= '9'))
+			{
+				const size_t End = Text.find_first_not_of("0123456789+-.eE", Index);
+				if (Text.substr(Index, End - Index) == "-0")
+				{
+					Found.push_back(Number);
+				}
+				++Number;
+				Index = (End == std::string_view::npos ? Text.size() : End) - 1;
+			}
+		}
+		return Found;
+	}
+
+	// Makes the values of one checked document, so every access below succeeds.
+	struct FBuild
+	{
+		FJsonTreeBuilder Builder;
+		std::vector<size_t> NegativeZeros;
+		size_t NextNegativeZero = 0;
+		size_t Numbers = 0;
+
+		// Counts every number, and answers whether this one is written "-0".
+		bool IsNegativeZero()
+		{
+			const bool bNegative = NextNegativeZero < NegativeZeros.size() && NegativeZeros[NextNegativeZero] == Numbers;
+			NextNegativeZero += bNegative ? 1 : 0;
+			++Numbers;
+			return bNegative;
+		}
+	};
+
+	TSharedPtr<FJsonValue> Build(simdjson::dom::element Element, FBuild& Context)
+	{
+		FJsonTreeBuilder& Builder = Context.Builder;
 		switch (Element.type())
 		{
 		case simdjson::dom::element_type::ARRAY:
@@ -44,7 +103,7 @@ namespace
 			Items.Reserve(static_cast<int32>(Array.size()));
 			for (simdjson::dom::element Child : Array)
 			{
-				Items.Add(Build(Child, Builder));
+				Items.Add(Build(Child, Context));
 			}
 			return FJsonTreeBuilder::MakeArray(MoveTemp(Items));
 		}
@@ -55,15 +114,17 @@ namespace
 			Result->Values.Reserve(static_cast<int32>(Object.size()));
 			for (simdjson::dom::key_value_pair Field : Object)
 			{
-				Result->Values.Add(FJsonUtf::Utf8ToString(Field.key.data(), static_cast<int32>(Field.key.size())), Build(Field.value, Builder));
+				Result->Values.Add(FJsonUtf::Utf8ToString(Field.key.data(), static_cast<int32>(Field.key.size())), Build(Field.value, Context));
 			}
 			return FJsonTreeBuilder::MakeObject(MoveTemp(Result));
 		}
 		case simdjson::dom::element_type::INT64:
-			return Builder.MakeNumber(static_cast<double>(Element.get_int64().value_unsafe()));
+			return Builder.MakeNumber(Context.IsNegativeZero() ? -0.0 : static_cast<double>(Element.get_int64().value_unsafe()));
 		case simdjson::dom::element_type::UINT64:
+			Context.IsNegativeZero();
 			return Builder.MakeNumber(static_cast<double>(Element.get_uint64().value_unsafe()));
 		case simdjson::dom::element_type::DOUBLE:
+			Context.IsNegativeZero();
 			return Builder.MakeNumber(Element.get_double().value_unsafe());
 		case simdjson::dom::element_type::STRING:
 			return FJsonTreeBuilder::MakeString(Element.get_string().value_unsafe());
@@ -93,8 +154,8 @@ namespace
 		{
 			return nullptr;
 		}
-		FJsonTreeBuilder Builder(Length);
-		return Build(Root, Builder);
+		FBuild Context{FJsonTreeBuilder(Length), FindNegativeZeros(std::string_view(Text, static_cast<size_t>(Length)))};
+		return Build(Root, Context);
 	}
 
 	// Texts longer than this are refused: their UTF-8 form might not fit an int32 count.

@@ -9,5 +9,7 @@ TSharedPtr<FJsonValue> TJsonReader<CharType>::ReadRoot() const
 	return FJsonParser::Parse(Text);
 }
 
-template class TJsonReader<TCHAR>;
-template class TJsonReader<UTF8CHAR>;
+// Only ReadRoot is defined here: instantiating the whole class would also instantiate the FString
+// constructor, which UTF-8 readers do not have.
+template TSharedPtr<FJsonValue> TJsonReader<TCHAR>::ReadRoot() const;
+template TSharedPtr<FJsonValue> TJsonReader<UTF8CHAR>::ReadRoot() const;

@@ -39,9 +39,6 @@ private:
 	const std::basic_string_view<CharType> Text;
 };
 
-extern template class TJsonReader<TCHAR>;
-extern template class TJsonReader<UTF8CHAR>;
-
 template<class CharType = TCHAR>
 class TJsonReaderFactory
 {
