@@ -115,6 +115,19 @@ public:
 		return Context && GEngine->LoadMap(*Context, FURL(Map), Error);
 	}
 
+	// Another game instance of this process, with its own world context and local player: a
+	// second machine, for replication between worlds of one process. Its world opens with Browse.
+	UGameInstance* AddGameInstance() { return GEngine ? GEngine->CreateGameInstance() : nullptr; }
+
+	// Opens the URL in the game instance's world context as travel does: a map now, or a server's
+	// address ("127.0.0.1:7777?Name=Bob") whose map opens once the server answers.
+	bool Browse(UGameInstance* Instance, const FString& URL)
+	{
+		FWorldContext* Context = GEngine && Instance ? GEngine->GetWorldContextFromGameInstance(Instance) : nullptr;
+		FString Error;
+		return Context && GEngine->Browse(*Context, FURL(URL), Error);
+	}
+
 	// Whether the first map opened.
 	bool IsOpen() const { return bOpened; }
 	UWorld* World() const { return GEngine ? GEngine->GetCurrentPlayWorld() : nullptr; }

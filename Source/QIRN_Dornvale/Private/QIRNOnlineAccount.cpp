@@ -1,6 +1,9 @@
 #include "QIRNOnline.h"
+#include "QIRNNetLibrary.h"
 
 #include "CredentialStore.h"
+#include "Engine/GameInstance.h"
+#include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
@@ -71,6 +74,7 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 	{
 		FCredentialStore::Write(RememberedTokenKey, Token);
 	}
+	UQIRNNetLibrary::SetSavedPlayerName(AccountName);
 	OnChanged.Broadcast();
 }
 
@@ -151,6 +155,11 @@ void UQIRNOnline::SignOut()
 		Request(TEXT("POST"), TEXT("/api/auth/logout"), nullptr, FQIRNRequestHandler(), true);
 	}
 	ClearSession();
+	const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
+	if (World && !World->GetMapName().Contains(TEXT("L_QIRN_Menu")))
+	{
+		UQIRNNetLibrary::LeaveToMenu(World);
+	}
 }
 
 void UQIRNOnline::SignInAtStart()

@@ -18,7 +18,42 @@ FURL::FURL(const FString& InText)
 	{
 		return;
 	}
-	Map = Parts[0].TrimStartAndEnd();
+	const FString Address = Parts[0].TrimStartAndEnd();
+	// "host", "host:port", "[host]" or "[host]:port" address a server; anything else is a map.
+	FString PortText;
+	if (Address.StartsWith(TEXT("[")) && Address.Contains(TEXT("]")))
+	{
+		const int32 Close = Address.Find(TEXT("]"));
+		Host = Address.Mid(1, Close - 1);
+		PortText = Address.Mid(Close + 1);
+		if (!PortText.IsEmpty() && !PortText.StartsWith(TEXT(":")))
+		{
+			Host.Empty();
+			PortText.Empty();
+		}
+		PortText = PortText.Mid(PortText.IsEmpty() ? 0 : 1);
+	}
+	else if (!Address.Contains(TEXT("/")) && (Address.Contains(TEXT(".")) || Address.Contains(TEXT(":"))))
+	{
+		if (!Address.Split(TEXT(":"), &Host, &PortText, ESearchCase::IgnoreCase, ESearchDir::FromEnd))
+		{
+			Host = Address;
+		}
+	}
+	if (!Host.IsEmpty())
+	{
+		bool bDigits = !PortText.IsEmpty() && PortText.Len() <= 5;
+		for (TCHAR Char : PortText)
+		{
+			bDigits &= Char >= TEXT('0') && Char <= TEXT('9');
+		}
+		const int32 Value = bDigits ? FCString::Atoi(*PortText) : 0;
+		Port = Value > 0 && Value < 65536 ? Value : 0;
+	}
+	else
+	{
+		Map = Address;
+	}
 	for (int32 Index = 1; Index < Parts.Num(); ++Index)
 	{
 		if (!Parts[Index].IsEmpty())
@@ -86,4 +121,12 @@ FString FURL::OptionsString() const
 	return Result;
 }
 
-FString FURL::ToString() const { return Map + OptionsString(); }
+FString FURL::ToString() const
+{
+	if (Host.IsEmpty())
+	{
+		return Map + OptionsString();
+	}
+	const FString Address = Host.Contains(TEXT(":")) ? TEXT("[") + Host + TEXT("]") : Host;
+	return (Port > 0 ? FString::Printf(TEXT("%s:%d"), *Address, Port) : Address) + OptionsString();
+}

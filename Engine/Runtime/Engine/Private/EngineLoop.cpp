@@ -123,7 +123,13 @@ int32 FEngineLoop::Init()
 	const FString Requested = MapArgument(FCommandLine::Get());
 	const FString Map = Requested.IsEmpty() ? UEngine::GetDefaultMapName() : Requested;
 	FString Error;
-	return GEngine->Browse(*Context, FURL(Map), Error) && GEngine->GetCurrentPlayWorld() ? 0 : 1;
+	const FURL URL(Map);
+	if (!URL.Host.IsEmpty())
+	{
+		// Joining a server: the default map plays until the server's opens.
+		return GEngine->Browse(*Context, FURL(UEngine::GetDefaultMapName()), Error) && GEngine->Browse(*Context, URL, Error) ? 0 : 1;
+	}
+	return GEngine->Browse(*Context, URL, Error) && GEngine->GetCurrentPlayWorld() ? 0 : 1;
 }
 
 void FEngineLoop::Tick()

@@ -138,3 +138,15 @@ void UActorComponent::SetActive(bool bNewActive, bool bReset)
 void UActorComponent::BeginPlay() { bHasBegunPlay = true; }
 
 void UActorComponent::EndPlay(const EEndPlayReason::Type EndPlayReason) { bHasBegunPlay = false; }
+
+int32 UActorComponent::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
+{
+	AActor* Owner = GetOwner();
+	return Owner ? Owner->GetFunctionCallspace(Function, Stack) : FunctionCallspace::Local;
+}
+
+bool UActorComponent::CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack)
+{
+	AActor* Owner = GetOwner();
+	return Owner && bReplicates && Owner->CallRemoteFunctionFor(this, Function, Parms);
+}

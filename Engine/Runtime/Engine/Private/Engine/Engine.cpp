@@ -2,6 +2,9 @@
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/NetConnection.h"
+#include "Engine/NetDriver.h"
+#include "Engine/Level.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/GameUserSettings.h"
@@ -40,13 +43,41 @@ void UEngine::Init()
 		GameInstanceClass = UGameInstance::StaticClass();
 	}
 	GameViewport = NewObject<UGameViewportClient>(this);
-	FWorldContext& Context = CreateNewWorldContext(EWorldType::Game);
-	GameInstance = NewObject<UGameInstance>(this, GameInstanceClass);
-	Context.OwningGameInstance = GameInstance;
-	GameInstance->SetWorldContext(&Context);
-	GameInstance->Init();
+	GameInstance = CreateGameInstanceContext(EWorldType::Game, GameInstanceClass).OwningGameInstance;
+}
+
+FWorldContext& UEngine::CreateGameInstanceContext(EWorldType::Type WorldType, UClass* GameInstanceClass)
+{
+	FWorldContext& Context = CreateNewWorldContext(WorldType);
+	UGameInstance* NewGameInstance = NewObject<UGameInstance>(this, GameInstanceClass);
+	Context.OwningGameInstance = NewGameInstance;
+	NewGameInstance->SetWorldContext(&Context);
+	NewGameInstance->Init();
 	FString Error;
-	GameInstance->CreateInitialPlayer(Error);
+	NewGameInstance->CreateInitialPlayer(Error);
+	return Context;
+}
+
+UGameInstance* UEngine::CreateGameInstance(EWorldType::Type WorldType)
+{
+	UClass* GameInstanceClass = GameInstance ? GameInstance->GetClass() : UGameInstance::StaticClass();
+	// The context list may grow: the new context is found again by its game instance.
+	return CreateGameInstanceContext(WorldType, GameInstanceClass).OwningGameInstance;
+}
+
+UNetDriver* UEngine::CreateNetDriver(UWorld* InWorld)
+{
+	FString ClassName = TEXT("/Script/Engine.IpNetDriver");
+	if (GConfig)
+	{
+		GConfig->GetString(TEXT("/Script/Engine.Engine"), TEXT("NetDriverClassName"), ClassName, GEngineIni);
+	}
+	UClass* DriverClass = FindObject<UClass>(nullptr, *ClassName);
+	if (!DriverClass || !DriverClass->IsChildOf(UNetDriver::StaticClass()) || DriverClass->HasAnyClassFlags(CLASS_Abstract))
+	{
+		return nullptr;
+	}
+	return NewObject<UNetDriver>(InWorld ? static_cast<UObject*>(InWorld) : this, DriverClass);
 }
 
 void UEngine::PreExit()
@@ -60,9 +91,17 @@ void UEngine::PreExit()
 			World->DestroyWorld(EEndPlayReason::Quit);
 		}
 	}
-	if (GameInstance)
+	for (FWorldContext& Context : WorldContexts)
 	{
-		GameInstance->Shutdown();
+		if (Context.PendingNetDriver)
+		{
+			Context.PendingNetDriver->Shutdown();
+			Context.PendingNetDriver = nullptr;
+		}
+		if (Context.OwningGameInstance)
+		{
+			Context.OwningGameInstance->Shutdown();
+		}
 	}
 	for (FWorldContext& Context : WorldContexts)
 	{
@@ -175,16 +214,54 @@ bool UEngine::LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Err
 		CollectGarbage();
 	}
 
+	// A connection whose server has answered makes this world its client.
+	UNetDriver* ClientDriver = WorldContext.PendingNetDriver && WorldContext.PendingNetDriver->HasServerMap() ? WorldContext.PendingNetDriver : nullptr;
+	WorldContext.PendingNetDriver = nullptr;
+
 	UWorld* World = UWorld::CreateWorld(WorldContext.WorldType, OwningGameInstance, FName(*MapName));
 	WorldContext.SetCurrentWorld(World);
 	WorldContext.LastURL = URL;
 	World->URL = URL;
 	World->URL.Map = MapName;
-	if (URL.HasOption(TEXT("listen")))
+	if (ClientDriver)
+	{
+		World->SetNetMode(NM_Client);
+		World->SetNetDriver(ClientDriver);
+		ClientDriver->Rename(nullptr, World);
+	}
+	else if (URL.HasOption(TEXT("listen")))
 	{
 		World->SetNetMode(NM_ListenServer);
+		if (!World->Listen(URL))
+		{
+			World->SetNetMode(NM_Standalone);
+		}
 	}
 	FMapLoader::Populate(Map, *World);
+	// The map's own actors: server and clients know them by name. On a client the replicated ones
+	// are the server's to change.
+	for (ULevel* Level : World->GetLevels())
+	{
+		for (AActor* Actor : Level ? Level->Actors : TArray<TObjectPtr<AActor>>())
+		{
+			if (Actor)
+			{
+				Actor->SetNetStartup(true);
+				if (ClientDriver && Actor->GetIsReplicated())
+				{
+					Actor->SetRole(ROLE_SimulatedProxy);
+					Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+				}
+			}
+		}
+	}
+	if (ClientDriver)
+	{
+		World->BeginPlay();
+		ClientDriver->SetClientWorld(World);
+		FCoreUObjectDelegates::PostLoadMapWithWorld.Broadcast(World);
+		return true;
+	}
 
 	World->SetGameMode(FMapLoader::ChooseGameModeClass(Map, URL));
 	FString GameError;
@@ -210,6 +287,25 @@ bool UEngine::LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Err
 
 bool UEngine::Browse(FWorldContext& WorldContext, const FURL& URL, FString& Error)
 {
+	if (!URL.Host.IsEmpty())
+	{
+		if (WorldContext.PendingNetDriver)
+		{
+			WorldContext.PendingNetDriver->Shutdown();
+			WorldContext.PendingNetDriver = nullptr;
+		}
+		UNetDriver* Driver = CreateNetDriver(nullptr);
+		if (!Driver || !Driver->InitConnect(URL, Error))
+		{
+			if (Error.IsEmpty())
+			{
+				Error = TEXT("no net driver");
+			}
+			return false;
+		}
+		WorldContext.PendingNetDriver = Driver;
+		return true;
+	}
 	if (LoadMap(WorldContext, URL, Error))
 	{
 		return true;
@@ -231,6 +327,51 @@ void UEngine::Tick(float DeltaSeconds)
 		{
 			World->Tick(LEVELTICK_All, DeltaSeconds);
 		}
+		TickNetClient(WorldContexts[Index], DeltaSeconds);
+	}
+}
+
+void UEngine::TickNetClient(FWorldContext& Context, float DeltaSeconds)
+{
+	if (UNetDriver* Pending = Context.PendingNetDriver)
+	{
+		Pending->TickDispatch(DeltaSeconds);
+		if (Pending->HasServerMap())
+		{
+			FString Error;
+			// The client's world keeps the options it joined with.
+			const FString Options = Pending->ServerConnection ? Pending->ServerConnection->RequestURL.OptionsString() : FString();
+			if (!LoadMap(Context, FURL(Pending->GetServerMapName() + Options), Error))
+			{
+				Context.PendingNetDriver = nullptr;
+				Pending->Shutdown();
+			}
+		}
+		else if (Pending->IsConnectionLost())
+		{
+			Context.PendingNetDriver = nullptr;
+			Pending->Shutdown();
+		}
+		else
+		{
+			Pending->TickFlush(DeltaSeconds);
+		}
+		return;
+	}
+	UWorld* World = Context.World();
+	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+	if (!Driver || Driver->IsServer() || !Context.TravelURL.IsEmpty())
+	{
+		return;
+	}
+	if (!Driver->GetServerTravelURL().IsEmpty() && Driver->ServerConnection)
+	{
+		// The server travels: this client joins it again on its new map.
+		Context.TravelURL = Driver->ServerConnection->RequestURL.ToString();
+	}
+	else if (Driver->IsConnectionLost())
+	{
+		Context.TravelURL = GetDefaultMapName();
 	}
 }
 
@@ -270,5 +411,6 @@ void UEngine::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collect
 	{
 		Collector.AddReferencedObject(Context.ThisCurrentWorld, This);
 		Collector.AddReferencedObject(Context.OwningGameInstance, This);
+		Collector.AddReferencedObject(Context.PendingNetDriver, This);
 	}
 }

@@ -1,4 +1,6 @@
 #include "Engine/World.h"
+#include "Engine/Engine.h"
+#include "Engine/NetDriver.h"
 #include "Components/PrimitiveComponent.h"
 #include "Engine/GameInstance.h"
 #include "Engine/Level.h"
@@ -158,12 +160,20 @@ AActor* UWorld::SpawnActor(UClass* Class, const FTransform* Transform, const FAc
 		}
 	}
 
+	if (SpawnParameters.bRemoteOwned)
+	{
+		Actor->SetRole(ROLE_SimulatedProxy);
+		Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+	}
 	Actor->PostActorCreated();
 	Actor->RegisterAllComponents();
-	if (!SpawnParameters.bDeferConstruction)
+	if (SpawnParameters.bDeferConstruction)
 	{
-		Actor->FinishSpawning(SpawnTransform, true);
+		// The spawn handlers hear of it once FinishSpawning completes it.
+		Actor->bSpawnHandlersPending = true;
+		return Actor;
 	}
+	Actor->FinishSpawning(SpawnTransform, true);
 	OnActorSpawned.Broadcast(Actor);
 	return Actor;
 }
@@ -253,6 +263,11 @@ void UWorld::DestroyWorld(EEndPlayReason::Type Reason)
 		return;
 	}
 	bIsTearingDown = true;
+	if (NetDriver)
+	{
+		NetDriver->Shutdown();
+		NetDriver = nullptr;
+	}
 	for (ULevel* Level : TArray<TObjectPtr<ULevel>>(Levels))
 	{
 		if (!Level)
@@ -345,6 +360,12 @@ void UWorld::RemoveController(AController* Controller)
 
 void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 {
+	// As on the engine: what came in is received before the actors tick, and the replication goes
+	// out after them.
+	if (NetDriver)
+	{
+		NetDriver->TickDispatch(DeltaSeconds);
+	}
 	const bool bPaused = IsPaused();
 	DeltaTimeSeconds = DeltaSeconds;
 	RealTimeSeconds += DeltaSeconds;
@@ -376,6 +397,47 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 			Controller->PlayerCameraManager->UpdateCamera(DeltaSeconds);
 		}
 	}
+	if (NetDriver)
+	{
+		NetDriver->TickFlush(DeltaSeconds);
+	}
+}
+
+bool UWorld::Listen(const FURL& InURL)
+{
+	if (NetDriver || NetMode == NM_Client || !GEngine)
+	{
+		return NetDriver != nullptr && NetMode != NM_Client;
+	}
+	UNetDriver* Driver = GEngine->CreateNetDriver(this);
+	FString Error;
+	if (!Driver || !Driver->InitListen(this, InURL, Error))
+	{
+		return false;
+	}
+	NetDriver = Driver;
+	NetMode = NM_ListenServer;
+	return true;
+}
+
+bool UWorld::ServerTravel(const FString& InURL, bool bAbsolute, bool bShouldSkipGameNotify)
+{
+	if (NetMode == NM_Client || InURL.IsEmpty() || !GEngine)
+	{
+		return false;
+	}
+	FURL Next(InURL);
+	if (NetDriver)
+	{
+		Next.AddOption(TEXT("listen"));
+		if (!Next.HasOption(TEXT("Port")))
+		{
+			Next.AddOption(*FString::Printf(TEXT("Port=%d"), NetDriver->GetListenPort()));
+		}
+		NetDriver->ServerTravel(Next.Map);
+	}
+	GEngine->SetClientTravel(this, *Next.ToString());
+	return true;
 }
 
 namespace

@@ -2,13 +2,17 @@
 #include "Camera/CameraComponent.h"
 #include "Engine/DamageEvents.h"
 #include "Engine/Level.h"
+#include "Engine/LocalPlayer.h"
+#include "Engine/NetDriver.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Net/UnrealNetwork.h"
 #include "GameFramework/DamageType.h"
 #include "GameFramework/Pawn.h"
 #include "TimerManager.h"
 #include "UObject/Class.h"
 
-AActor::AActor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+AActor::AActor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), bOnlyRelevantToOwner(false)
 {
 	PrimaryActorTick.bCanEverTick = false;
 	PrimaryActorTick.bStartWithTickEnabled = true;
@@ -28,6 +32,85 @@ ENetMode AActor::GetNetMode() const
 {
 	const UWorld* World = GetWorld();
 	return World ? World->GetNetMode() : NM_Standalone;
+}
+
+void AActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	// The owner travels with the location and rotation of every update.
+	DOREPLIFETIME(AActor, Instigator);
+	DOREPLIFETIME(AActor, bHidden);
+}
+
+UNetConnection* AActor::GetNetConnection() const
+{
+	// The owner chain ends at most a few links up; the bound keeps a cycle from looping.
+	const AActor* Current = this;
+	for (int32 Depth = 0; Current && Depth < 32; ++Depth)
+	{
+		if (const APlayerController* Controller = Cast<APlayerController>(Current))
+		{
+			return Controller->GetNetConnection();
+		}
+		Current = Current->GetOwner();
+	}
+	return nullptr;
+}
+
+int32 AActor::GetFunctionCallspace(UFunction* Function, FFrame* Stack)
+{
+	if (!Function || !Function->HasAnyFunctionFlags(FUNC_Net) || GetNetMode() == NM_Standalone)
+	{
+		return FunctionCallspace::Local;
+	}
+	const bool bAuthority = HasAuthority();
+	if (Function->HasAnyFunctionFlags(FUNC_NetMulticast))
+	{
+		return bAuthority ? (FunctionCallspace::Local | FunctionCallspace::Remote) : FunctionCallspace::Local;
+	}
+	if (Function->HasAnyFunctionFlags(FUNC_NetServer))
+	{
+		return bAuthority ? FunctionCallspace::Local : FunctionCallspace::Remote;
+	}
+	if (Function->HasAnyFunctionFlags(FUNC_NetClient))
+	{
+		if (!bAuthority)
+		{
+			return FunctionCallspace::Local;
+		}
+		if (GetNetConnection())
+		{
+			return FunctionCallspace::Remote;
+		}
+		// Owned by a player of this machine (the listen host): it runs here; owned by nobody: nowhere.
+		const AActor* Current = this;
+		for (int32 Depth = 0; Current && Depth < 32; ++Depth)
+		{
+			if (const APlayerController* Controller = Cast<APlayerController>(Current))
+			{
+				return Controller->GetLocalPlayer() ? FunctionCallspace::Local : FunctionCallspace::Absorbed;
+			}
+			Current = Current->GetOwner();
+		}
+		return FunctionCallspace::Absorbed;
+	}
+	return FunctionCallspace::Local;
+}
+
+bool AActor::CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack)
+{
+	return CallRemoteFunctionFor(this, Function, Parms);
+}
+
+bool AActor::CallRemoteFunctionFor(UObject* SubObject, UFunction* Function, void* Parms)
+{
+	UWorld* World = GetWorld();
+	UNetDriver* Driver = World ? World->GetNetDriver() : nullptr;
+	if (!Driver)
+	{
+		return false;
+	}
+	Driver->ProcessRemoteFunction(this, Function, Parms, SubObject);
+	return true;
 }
 
 bool AActor::SetRootComponent(USceneComponent* NewRootComponent)
@@ -403,6 +486,11 @@ void AActor::FinishSpawning(const FTransform& Transform, bool bIsDefaultTransfor
 	if (World && World->HasBegunPlay() && !bActorIsBeingDestroyed)
 	{
 		DispatchBeginPlay();
+	}
+	if (bSpawnHandlersPending && World)
+	{
+		bSpawnHandlersPending = false;
+		World->OnActorSpawned.Broadcast(this);
 	}
 }
 

@@ -3,11 +3,20 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
+#include "Net/UnrealNetwork.h"
+#include "TimerManager.h"
 
 AGameStateBase::AGameStateBase(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	bHidden = true;
 	bReplicates = true;
+}
+
+void AGameStateBase::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(AGameStateBase, bReplicatedHasBegunPlay);
+	DOREPLIFETIME(AGameStateBase, ReplicatedWorldTimeSecondsDouble);
 }
 
 void AGameStateBase::PostInitializeComponents()
@@ -45,7 +54,35 @@ void AGameStateBase::RemovePlayerState(APlayerState* PlayerState) { PlayerArray.
 double AGameStateBase::GetServerWorldTimeSeconds() const
 {
 	const UWorld* World = GetWorld();
-	return World ? World->GetTimeSeconds() : 0.0;
+	return World ? World->GetTimeSeconds() + (HasAuthority() ? 0.0 : ServerWorldTimeSecondsDelta) : 0.0;
+}
+
+void AGameStateBase::BeginPlay()
+{
+	Super::BeginPlay();
+	UWorld* World = GetWorld();
+	if (World && HasAuthority() && World->GetNetMode() != NM_Standalone && ServerWorldTimeSecondsUpdateFrequency > 0.0f)
+	{
+		World->GetTimerManager().SetTimer(TimerHandle_UpdateServerTimeSeconds, this, &AGameStateBase::UpdateServerTimeSeconds,
+			ServerWorldTimeSecondsUpdateFrequency, true);
+	}
+}
+
+void AGameStateBase::UpdateServerTimeSeconds()
+{
+	if (const UWorld* World = GetWorld())
+	{
+		ReplicatedWorldTimeSecondsDouble = World->GetTimeSeconds();
+	}
+}
+
+void AGameStateBase::PostNetReceive()
+{
+	Super::PostNetReceive();
+	if (const UWorld* World = GetWorld(); World && ReplicatedWorldTimeSecondsDouble > 0.0)
+	{
+		ServerWorldTimeSecondsDelta = ReplicatedWorldTimeSecondsDouble - World->GetTimeSeconds();
+	}
 }
 
 void AGameStateBase::HandleBeginPlay()

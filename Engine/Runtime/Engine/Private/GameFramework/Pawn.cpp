@@ -4,11 +4,30 @@
 #include "GameFramework/PawnMovementComponent.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
+#include "Net/UnrealNetwork.h"
 
 APawn::APawn(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	PrimaryActorTick.bCanEverTick = true;
 	PrimaryActorTick.TickGroup = TG_PrePhysics;
+	bReplicates = true;
+}
+
+void APawn::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(APawn, PlayerState);
+	DOREPLIFETIME(APawn, Controller);
+}
+
+void APawn::PostNetReceive()
+{
+	Super::PostNetReceive();
+	// The player state's pawn link follows the pawn's, as possession sets both on the server.
+	if (PlayerState && PlayerState->GetPawn() != this)
+	{
+		PlayerState->SetPawnPrivate(this);
+	}
 }
 
 void APawn::SetPlayerState(APlayerState* NewPlayerState)

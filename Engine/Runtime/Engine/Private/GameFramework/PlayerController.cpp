@@ -1,6 +1,7 @@
 #include "GameFramework/PlayerController.h"
 #include "Camera/PlayerCameraManager.h"
 #include "Engine/LocalPlayer.h"
+#include "Engine/NetConnection.h"
 #include "Engine/World.h"
 #include "GameFramework/GameModeBase.h"
 #include "GameFramework/HUD.h"
@@ -10,6 +11,17 @@
 APlayerController::APlayerController(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), bShowMouseCursor(false)
 {
 	PrimaryActorTick.bTickEvenWhenPaused = true;
+	bReplicates = true;
+	bOnlyRelevantToOwner = true;
+}
+
+UNetConnection* APlayerController::GetNetConnection() const
+{
+	if (UNetConnection* Connection = Cast<UNetConnection>(Player))
+	{
+		return Connection;
+	}
+	return NetConnection;
 }
 
 void APlayerController::PostInitializeComponents()

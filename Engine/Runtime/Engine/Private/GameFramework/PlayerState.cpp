@@ -1,4 +1,5 @@
 #include "GameFramework/PlayerState.h"
+#include "Net/UnrealNetwork.h"
 #include "Engine/World.h"
 #include "GameFramework/GameStateBase.h"
 #include "GameFramework/PlayerController.h"
@@ -7,6 +8,16 @@ APlayerState::APlayerState(const FObjectInitializer& ObjectInitializer) : Super(
 {
 	bHidden = true;
 	bReplicates = true;
+}
+
+void APlayerState::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+	Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+	DOREPLIFETIME(APlayerState, Score);
+	DOREPLIFETIME(APlayerState, PlayerId);
+	DOREPLIFETIME(APlayerState, bIsABot);
+	DOREPLIFETIME(APlayerState, bIsSpectator);
+	DOREPLIFETIME(APlayerState, PlayerNamePrivate);
 }
 
 APlayerController* APlayerState::GetPlayerController() const { return Cast<APlayerController>(GetOwner()); }

@@ -69,6 +69,14 @@ public:
 
 	void PostInitProperties() override;
 
+	// Replicated components carry their remote calls with their owner's.
+	void SetIsReplicatedByDefault(bool bNewReplicates) { bReplicates = bNewReplicates; }
+	void SetIsReplicated(bool bShouldReplicate) { bReplicates = bShouldReplicate; }
+	bool GetIsReplicated() const { return bReplicates; }
+	// Remote calls go where the owner's would.
+	int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
+
 protected:
 	virtual void OnRegister();
 	virtual void OnUnregister();
@@ -77,6 +85,7 @@ private:
 	friend class UWorld;
 
 	bool bRegistered = false;
+	bool bReplicates = false;
 	bool bIsActive = false;
 	bool bHasBegunPlay = false;
 	bool bIsBeingDestroyed = false;

@@ -10,6 +10,7 @@ class APlayerController;
 class UGameInstance;
 class UGameUserSettings;
 class UGameViewportClient;
+class UNetDriver;
 class UWorld;
 
 enum class EGetWorldErrorMode : uint8
@@ -29,6 +30,8 @@ struct FWorldContext
 	FString TravelURL;
 	// The address the current world was opened with.
 	FURL LastURL;
+	// A connection to a server that has not yet said which map it plays; its world is loaded then.
+	UNetDriver* PendingNetDriver = nullptr;
 
 	UWorld* World() const { return ThisCurrentWorld; }
 	void SetCurrentWorld(UWorld* World) { ThisCurrentWorld = World; }
@@ -55,8 +58,16 @@ public:
 
 	// Creates the game instance of the configured class (Init with its subsystems) and its local player.
 	virtual void Init();
-	// Ends the game: every world's actors end play (Quit), then the game instance's Shutdown.
+	// Ends the game: every world's actors end play (Quit), then the game instances' Shutdown.
 	virtual void PreExit();
+
+	// Another game instance with its own world context and local player, initialised, as a second
+	// machine in this process would have (the first is GameInstance). Its world opens with Browse.
+	UGameInstance* CreateGameInstance(EWorldType::Type WorldType = EWorldType::Game);
+
+	// A net driver of the configured class ([/Script/Engine.Engine] NetDriverClassName, the UDP
+	// driver by default) for the world.
+	UNetDriver* CreateNetDriver(UWorld* InWorld);
 
 	// The player's settings object (may be null before the engine is up).
 	UGameUserSettings* GetGameUserSettings();
@@ -76,7 +87,9 @@ public:
 	// Opens the URL's map in the context now. False (the world stays as it was) when the map is
 	// unknown or damaged.
 	bool LoadMap(FWorldContext& WorldContext, const FURL& URL, FString& Error);
-	// LoadMap, falling back to the default map when the URL's map cannot be opened.
+	// LoadMap, falling back to the default map when the URL's map cannot be opened. A URL with a
+	// host connects to that server instead: the server's map opens, as a client world, once the
+	// server has answered.
 	bool Browse(FWorldContext& WorldContext, const FURL& URL, FString& Error);
 	// The game's default map (GameDefaultMap of the engine configuration), as a map name.
 	static FString GetDefaultMapName();
@@ -91,6 +104,10 @@ public:
 
 private:
 	void TickWorldTravel(FWorldContext& Context);
+	// Pending connections: the map opens once the server answers. Client worlds follow their
+	// server's travel and go to the default map when the connection is lost.
+	void TickNetClient(FWorldContext& Context, float DeltaSeconds);
+	FWorldContext& CreateGameInstanceContext(EWorldType::Type WorldType, UClass* GameInstanceClass);
 
 	TArray<FWorldContext> WorldContexts;
 	int32 NextContextHandle = 0;

@@ -75,10 +75,14 @@ struct FActorComponentTickFunction : public FTickFunction
 struct FURL
 {
 	FURL() = default;
-	// "L_Map?Opt=1?Flag": the map before the first '?', the options after it.
+	// "L_Map?Opt=1?Flag": the map before the first '?', the options after it. A server's address
+	// ("127.0.0.1:7777", "[host]:port") in place of the map sets Host and Port instead.
 	explicit FURL(const FString& InText);
 
 	FString Map;
+	FString Host;
+	// 0 when the address names none.
+	int32 Port = 0;
 	TArray<FString> Op;
 
 	bool HasOption(const TCHAR* Test) const;

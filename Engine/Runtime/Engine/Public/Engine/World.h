@@ -22,6 +22,7 @@ class FTimerManager;
 class UGameInstance;
 class ULevel;
 class ULevelStreaming;
+class UNetDriver;
 class UPlayer;
 struct FUniqueNetIdRepl;
 
@@ -41,6 +42,8 @@ struct FActorSpawnParameters
 	ESpawnActorCollisionHandlingMethod SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::Undefined;
 	// The actor is created with its components, and FinishSpawning completes it.
 	bool bDeferConstruction = false;
+	// A client's copy of an actor the server replicates: it starts as a simulated proxy.
+	bool bRemoteOwned = false;
 	EObjectFlags ObjectFlags = RF_Transactional;
 };
 
@@ -82,6 +85,14 @@ public:
 	// The map's name, e.g. "L_QIRN_FPS".
 	FString GetMapName() const { return MapName; }
 	ENetMode GetNetMode() const { return NetMode; }
+	// The driver replicating this world: listening on a listen server, connected on a client.
+	UNetDriver* GetNetDriver() const { return NetDriver; }
+	void SetNetDriver(UNetDriver* InNetDriver) { NetDriver = InNetDriver; }
+	// Starts listening for clients on the URL's port: the world becomes a listen server. False
+	// (and the world stays as it was) when the port cannot be opened.
+	bool Listen(const FURL& InURL);
+	// The server travels to the URL's map at the end of the frame and tells its clients to follow.
+	bool ServerTravel(const FString& InURL, bool bAbsolute = false, bool bShouldSkipGameNotify = false);
 	bool IsNetMode(ENetMode Mode) const { return NetMode == Mode; }
 	void SetNetMode(ENetMode InNetMode) { NetMode = InNetMode; }
 
@@ -254,6 +265,8 @@ private:
 	TObjectPtr<AGameStateBase> GameState;
 	UPROPERTY()
 	TObjectPtr<UGameInstance> OwningGameInstance;
+	UPROPERTY()
+	TObjectPtr<UNetDriver> NetDriver;
 
 	FString MapName;
 	ENetMode NetMode = NM_Standalone;

@@ -16,8 +16,10 @@ class APawn;
 class ULevel;
 class UDamageType;
 class UPrimitiveComponent;
+class UNetConnection;
 class UWorld;
 struct FDamageEvent;
+struct FLifetimeProperty;
 
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FActorDestroyedSignature, AActor*, DestroyedActor);
 DECLARE_DYNAMIC_MULTICAST_DELEGATE_FiveParams(FTakeAnyDamageSignature, AActor*, DamagedActor, float, Damage, const UDamageType*, DamageType,
@@ -65,6 +67,24 @@ public:
 	void SetRemoteRoleForBackwardsCompat(ENetRole InRemoteRole) { RemoteRole = InRemoteRole; }
 	void SetReplicates(bool bInReplicates) { bReplicates = bInReplicates; }
 	bool GetIsReplicated() const { return bReplicates; }
+	// The properties this class replicates (DOREPLIFETIME); a class that lists its own calls Super.
+	virtual void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const;
+	// After a client has applied what the server sent of this actor.
+	virtual void PostNetReceive() {}
+	// The connection of the player controller that owns the actor through its owner chain; null
+	// for actors of no remote player.
+	virtual UNetConnection* GetNetConnection() const;
+	// Placed in the map rather than spawned: server and clients match it by name.
+	bool IsNetStartupActor() const { return bNetStartup; }
+	void SetNetStartup(bool bInNetStartup) { bNetStartup = bInNetStartup; }
+	// Remote calls: where a call runs by its flags and this machine's role, and the sending.
+	int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+	bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
+	// Sends the remote call of this actor or of its component SubObject through the world's driver.
+	bool CallRemoteFunctionFor(UObject* SubObject, UFunction* Function, void* Parms);
+
+	// Only the owning client sees the actor (player controllers).
+	uint8 bOnlyRelevantToOwner : 1;
 
 	USceneComponent* GetRootComponent() const { return RootComponent; }
 	bool SetRootComponent(USceneComponent* NewRootComponent);
@@ -217,6 +237,10 @@ protected:
 	bool bReplicates = false;
 
 private:
+	bool bNetStartup = false;
+	// A deferred spawn tells the world's spawn handlers once it finishes spawning.
+	bool bSpawnHandlersPending = false;
+
 	friend class UWorld;
 
 	// Calls the event a script class defines by name (ReceiveBeginPlay, ReceiveTick, ReceiveAnyDamage).

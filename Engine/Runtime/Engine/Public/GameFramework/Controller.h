@@ -50,6 +50,8 @@ public:
 
 	void PostInitializeComponents() override;
 
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 protected:
 	virtual void OnPossess(APawn* InPawn);
 	virtual void OnUnPossess();

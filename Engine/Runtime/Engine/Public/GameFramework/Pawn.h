@@ -86,6 +86,9 @@ public:
 	// Spawns AIControllerClass (when set) and lets it possess the pawn.
 	void SpawnDefaultController();
 
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+	void PostNetReceive() override;
+
 protected:
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 	void Destroyed() override;

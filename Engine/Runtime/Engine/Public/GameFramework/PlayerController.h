@@ -10,6 +10,7 @@ struct FKey;
 class APlayerCameraManager;
 class SWidget;
 class ULocalPlayer;
+class UNetConnection;
 class UPlayer;
 
 enum class EMouseLockMode : uint8
@@ -111,6 +112,11 @@ public:
 	// The controller's tick after its input was processed.
 	virtual void PlayerTick(float DeltaTime) {}
 	void TickActor(float DeltaTime, enum ELevelTick TickType, FActorTickFunction& ThisTickFunction) override;
+
+	// The connection this controller's player plays through: on the server the client's, on the
+	// client the connection to the server; null for a player of this machine.
+	UNetConnection* NetConnection = nullptr;
+	UNetConnection* GetNetConnection() const override;
 
 	virtual bool ShouldShowMouseCursor() const { return bShowMouseCursor; }
 	void SetShowMouseCursor(bool bShow) { bShowMouseCursor = bShow; }

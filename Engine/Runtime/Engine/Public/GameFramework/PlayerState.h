@@ -39,6 +39,8 @@ public:
 
 	void PostInitializeComponents() override;
 
+	void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+
 protected:
 	void EndPlay(const EEndPlayReason::Type EndPlayReason) override;
 

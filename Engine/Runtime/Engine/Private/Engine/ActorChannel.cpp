@@ -1,0 +1,4 @@
+#include "Engine/ActorChannel.h"
+#include "GameFramework/Actor.h"
+
+UActorChannel::UActorChannel(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
