@@ -1,0 +1,20 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Rendering/SlateRenderer.h"
+
+// The UI application: one per process, made on first use, with the renderer widgets measure
+// text with.
+class FSlateApplication
+{
+public:
+	static FSlateApplication& Get();
+	static bool IsInitialized() { return true; }
+
+	FSlateRenderer* GetRenderer() { return &Renderer; }
+
+private:
+	FSlateApplication() = default;
+
+	FSlateRenderer Renderer;
+};
