@@ -143,3 +143,21 @@ TEST(ScreenshotTest, WithoutTheOptionNoPictureAndTheDefaultViewport)
 	FEngineLoop::OnScreenshotStage().Remove(Handle);
 	EXPECT_EQ(Pictures, 0);
 }
+
+TEST(ScreenshotTest, ProjectionUsesTheViewportSize)
+{
+	FWorldHarness::FOptions Options;
+	Options.CommandLine = TEXT("-ResX=640 -ResY=480");
+	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), Options);
+	ASSERT_TRUE(Harness.IsOpen());
+	const APlayerController* Player = Harness.World()->GetFirstPlayerController();
+	ASSERT_NE(Player, nullptr);
+	FVector Location;
+	FRotator Rotation;
+	Player->GetPlayerViewPoint(Location, Rotation);
+	FVector2D Screen;
+	ASSERT_TRUE(UGameplayStatics::ProjectWorldToScreen(Player, Location + Rotation.Vector() * 1000.0, Screen));
+	EXPECT_NEAR(Screen.X, 320.0, 1e-6);
+	EXPECT_NEAR(Screen.Y, 240.0, 1e-6);
+	EXPECT_FALSE(UGameplayStatics::ProjectWorldToScreen(Player, Location - Rotation.Vector() * 1000.0, Screen));
+}
