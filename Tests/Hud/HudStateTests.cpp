@@ -1,6 +1,8 @@
 // The HUD's own state on the test clock: the feed and popup queues and their expiry, hit
 // markers, damage indicators, the death card and respawn, banners, the UI scale and timers.
 
+#include "Dom/JsonObject.h"
+#include "GameFramework/PlayerController.h"
 #include "HudTestSupport.h"
 #include "Misc/TestClock.h"
 #include "TestPrinting.h"
@@ -203,4 +205,30 @@ TEST(HudStateTest, UiScaleAndClockFromTheTick)
 	EXPECT_FLOAT_EQ(Fixture.Hud->StunTime, 1.0f);
 	EXPECT_FLOAT_EQ(Fixture.Hud->HealthShown, 100.0f);
 	EXPECT_FLOAT_EQ(Fixture.Hud->HealthTrail, 100.0f);
+}
+
+TEST(HudStateTest, TheEndScreenOpensAndCloses)
+{
+	FStateFixture Fixture;
+	UQIRNMatchHud& Hud = *Fixture.Hud;
+	Hud.AddToViewport(5);
+	EXPECT_EQ(Hud.GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+	Hud.ShowMatchOver(nullptr);
+	EXPECT_EQ(Hud.OverData, nullptr);
+	EXPECT_EQ(Hud.GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+
+	const TSharedPtr<FJsonObject> Over = MakeShared<FJsonObject>();
+	Hud.ShowMatchOver(Over);
+	EXPECT_EQ(Hud.OverData, Over);
+	EXPECT_EQ(Hud.OverSince, Fixture.Clock.GetSeconds());
+	EXPECT_EQ(Hud.GetVisibility(), ESlateVisibility::Visible);
+	const APlayerController* Player = Hud.GetOwningPlayer();
+	ASSERT_NE(Player, nullptr);
+	EXPECT_EQ(Player->GetCurrentInputModeDebugString(), TEXT("GameAndUI"));
+	EXPECT_TRUE(Player->ShouldShowMouseCursor());
+
+	Hud.ResetForRestart();
+	EXPECT_EQ(Hud.OverData, nullptr);
+	EXPECT_EQ(Hud.GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+	Hud.RemoveFromParent();
 }

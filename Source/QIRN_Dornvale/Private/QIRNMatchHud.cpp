@@ -1,5 +1,7 @@
 #include "QIRNMatchHud.h"
+#include "Dom/JsonObject.h"
 #include "Engine/Texture2D.h"
+#include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "QIRNGun.h"
 #include "QIRNRules.h"
@@ -245,6 +247,28 @@ void UQIRNMatchHud::AddXp(int32 Amount, const FString& Reason, const FString& Me
 		MedalPopups.Add(FQIRNMedalPopup{Name, QIRNRules::GetMedalXp(MedalId), FPlatformTime::Seconds()});
 		TrimFront(MedalPopups, MedalPopupLimit);
 	}
+}
+
+void UQIRNMatchHud::ShowMatchOver(const TSharedPtr<FJsonObject>& Over)
+{
+	if (!Over)
+	{
+		return;
+	}
+	OverData = Over;
+	OverSince = FPlatformTime::Seconds();
+	SetVisibility(ESlateVisibility::Visible);
+	if (APlayerController* Player = GetOwningPlayer())
+	{
+		Player->SetInputMode(FInputModeGameAndUI().SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock).SetHideCursorDuringCapture(false));
+		Player->SetShowMouseCursor(true);
+	}
+}
+
+void UQIRNMatchHud::ResetForRestart()
+{
+	OverData.Reset();
+	SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 }
 
 FSlateFontInfo UQIRNMatchHud::BoldFont(float N, int32 L) const

@@ -86,6 +86,11 @@ public:
 	void SetObjective(const FString& Title, const FString& Text);
 	void ShowBanner(const FString& Text, float Seconds, const FString& Tag);
 	void AddXp(int32 Amount, const FString& Reason, const FString& MedalId);
+	// Opens the end screen on the room's "over" message (nothing for a null one): the widget
+	// takes the mouse, the player gets game-and-UI input and the cursor.
+	void ShowMatchOver(const TSharedPtr<FJsonObject>& Over);
+	// Closes the end screen.
+	void ResetForRestart();
 
 	// Fonts at design size N and letter spacing L: the HUD's faces, else the default font.
 	FSlateFontInfo BoldFont(float N, int32 L) const;
@@ -122,6 +127,9 @@ public:
 	bool bKillcam = false;
 	float StunTime = 0.0f;
 	float StunDuration = 1.0f;
+	// The "over" message while the end screen is open, and when it opened (platform seconds).
+	TSharedPtr<FJsonObject> OverData;
+	double OverSince = 0.0;
 	float UiScale = 1.0f;
 	float HudTime = 0.0f;
 
