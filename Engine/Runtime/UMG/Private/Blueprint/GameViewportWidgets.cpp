@@ -37,6 +37,8 @@ void FGameViewportWidgets::Remove(UUserWidget* Widget)
 			Layers.RemoveAt(Index);
 			Widget->Destruct();
 			Widget->RemoveFromRoot();
+			// The frame may refer to the widget's textures, which may go now.
+			FrameElements.ResetElementList();
 			return;
 		}
 	}

@@ -20,6 +20,7 @@ public:
 	static FGameViewportWidgets& Get();
 
 	void Add(UUserWidget* Widget, int32 ZOrder);
+	// Also forgets the last painted frame.
 	void Remove(UUserWidget* Widget);
 	bool Contains(const UUserWidget* Widget) const;
 	// Removes (and destructs) every widget.
