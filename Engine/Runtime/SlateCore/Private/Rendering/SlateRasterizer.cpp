@@ -137,6 +137,11 @@ namespace
 			}
 			const int32 RW = X1 - X0, RH = Y1 - Y0;
 			cairo_surface_t* Region = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, RW, RH);
+			if (cairo_surface_status(Region) != CAIRO_STATUS_SUCCESS)
+			{
+				cairo_surface_destroy(Region);
+				return;
+			}
 			cairo_surface_flush(Region);
 			uint8* Data = cairo_image_surface_get_data(Region);
 			const int Stride = cairo_image_surface_get_stride(Region);
@@ -237,6 +242,12 @@ namespace
 			return nullptr;
 		}
 		cairo_surface_t* Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height);
+		if (cairo_surface_status(Surface) != CAIRO_STATUS_SUCCESS)
+		{
+			// Out of memory for so large a picture.
+			cairo_surface_destroy(Surface);
+			return nullptr;
+		}
 		cairo_t* Cairo = cairo_create(Surface);
 		cairo_set_source_rgb(Cairo, 0.0, 0.0, 0.0);
 		cairo_paint(Cairo);

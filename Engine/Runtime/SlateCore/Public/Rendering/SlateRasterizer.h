@@ -22,7 +22,8 @@ public:
 	// Finds the pixels of a brush's resource; false when it has none.
 	using FTextureLookup = TFunction<bool(const UObject* Resource, FSlateTexturePixels& OutPixels)>;
 
-	// RGBA bytes of the picture, Width x Height; empty for a size below 1 or above 16384.
+	// RGBA bytes of the picture, Width x Height; empty for a size below 1 or above 16384, or when
+	// there is no memory for it.
 	static TArray<uint8> Rasterize(const FSlateWindowElementList& ElementList, int32 Width, int32 Height, const FTextureLookup& TextureLookup);
 	// Rasterize, then the PNG file; false when the picture is empty or the file cannot be written.
 	static bool WritePng(const FSlateWindowElementList& ElementList, int32 Width, int32 Height, const FString& Filename,
