@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -70,4 +71,15 @@ TEST(FontMeasureTest, MissingFilesAndGlyphsFallBackToTheDefaultFont)
 	const double Width = Measure(Pointer, ProjectFont(TEXT("BarlowCondensed-Bold.ttf"), 15.0f)).X;
 	EXPECT_GT(Width, 5.0);
 	EXPECT_NEAR(Width, Measure(Pointer, Default).X, 0.01);
+}
+
+TEST(FontMeasureTest, SizesOutsideReasonAreHeld)
+{
+	const FSlateFontInfo Default = FCoreStyle::GetDefaultFontStyle(TEXT("Regular"), 15.0f);
+	for (const float Size : {-4.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()})
+	{
+		EXPECT_EQ(Measure(TEXT("Museum"), FSlateFontInfo(Default.CompositeFont, Size)), FVector2D(0.0, 0.0)) << Size;
+	}
+	const FVector2D Huge = Measure(TEXT("M"), FSlateFontInfo(Default.CompositeFont, 1e30f));
+	EXPECT_EQ(Huge, Measure(TEXT("M"), FSlateFontInfo(Default.CompositeFont, 3072.0f)));
 }

@@ -125,7 +125,10 @@ namespace
 FShapedText SlateTextShaper::Shape(const FString& Text, const FSlateFontInfo& Font, float FontScale)
 {
 	FShapedText Out;
-	const double PixelSize = FMath::Max(0.0, static_cast<double>(Font.Size) * 4.0 / 3.0 * FontScale);
+	// Sizes beyond any screen are held, so FreeType's fixed-point sizes cannot overflow.
+	constexpr double MaxPixelSize = 4096.0;
+	const double Requested = static_cast<double>(Font.Size) * 4.0 / 3.0 * FontScale;
+	const double PixelSize = Requested > 0.0 ? FMath::Min(Requested, MaxPixelSize) : 0.0;
 	Out.PixelSize = PixelSize;
 	FFaceCache::FFace Primary = Cache().Find(Font.GetFontFilename());
 	const FSlateFontInfo Default = FCoreStyle::GetDefaultFontStyle(Font.TypefaceFontName, Font.Size);
