@@ -2,7 +2,7 @@
 
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
-#include "Styling/SlateTypes.h"
+#include "Brushes/SlateRoundedBoxBrush.h"
 #include "TestPrinting.h"
 
 #include <gtest/gtest.h>

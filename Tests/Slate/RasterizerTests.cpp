@@ -10,7 +10,7 @@
 #include "Rendering/SlateRasterizer.h"
 #include "ScopedTempDir.h"
 #include "Styling/CoreStyle.h"
-#include "Styling/SlateTypes.h"
+#include "Brushes/SlateRoundedBoxBrush.h"
 #include "TestPrinting.h"
 #include "UObject/Package.h"
 

@@ -94,7 +94,6 @@ public:
 			ClipStack.Pop();
 		}
 	}
-	int32 GetClippingStackDepth() const { return ClipStack.Num(); }
 
 	const TArray<FSlateDrawElement>& GetDrawElements() const { return Elements; }
 	void ResetElementList()

@@ -49,7 +49,6 @@ public:
 	}
 	FReply OnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) { return NativeOnMouseButtonDown(InGeometry, InMouseEvent); }
 	FReply OnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) { return NativeOnMouseMove(InGeometry, InMouseEvent); }
-	bool IsConstructed() const { return bConstructed; }
 
 protected:
 	virtual void NativeConstruct() {}

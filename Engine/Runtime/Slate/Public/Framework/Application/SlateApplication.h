@@ -9,7 +9,6 @@ class FSlateApplication
 {
 public:
 	static FSlateApplication& Get();
-	static bool IsInitialized() { return true; }
 
 	FSlateRenderer* GetRenderer() { return &Renderer; }
 
