@@ -83,3 +83,18 @@ TEST(FontMeasureTest, SizesOutsideReasonAreHeld)
 	const FVector2D Huge = Measure(TEXT("M"), FSlateFontInfo(Default.CompositeFont, 1e30f));
 	EXPECT_EQ(Huge, Measure(TEXT("M"), FSlateFontInfo(Default.CompositeFont, 3072.0f)));
 }
+
+TEST(FontMeasureTest, TheRendererServiceCanBeReplaced)
+{
+	class FOneByOne : public FSlateFontMeasure
+	{
+	public:
+		FVector2D Measure(const FString& Text, const FSlateFontInfo&, float) const override { return FVector2D(Text.Len(), 1.0); }
+	};
+	FSlateRenderer* Renderer = FSlateApplication::Get().GetRenderer();
+	const TSharedRef<FSlateFontMeasure> Real = Renderer->GetFontMeasureService();
+	Renderer->SetFontMeasureService(MakeShared<FOneByOne>());
+	EXPECT_EQ(Measure(TEXT("MUSEUM"), FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 15.0f)), FVector2D(6.0, 1.0));
+	Renderer->SetFontMeasureService(Real);
+	EXPECT_GT(Measure(TEXT("MUSEUM"), FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 15.0f)).X, 20.0);
+}
