@@ -35,7 +35,8 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// The module's headers with reflected types today, each record named by its first type, in the
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
-	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNGraphics"), TEXT("QIRNMatchHud"), TEXT("QIRNOnline")}))
+	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGraphics"), TEXT("QIRNMatchHud"), TEXT("QIRNOnline"),
+						 TEXT("QIRNPuppetAnim"), TEXT("QIRNPuppet")}))
 		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
@@ -52,5 +53,6 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 			EXPECT_EQ(FindObject<UClass>(nullptr, *(FString(TEXT("/Script/QIRN_Dornvale.")) + Class->GetName())), Class);
 		}
 	}
-	EXPECT_EQ(Types, (std::set<std::string>{"QIRNAudio", "QIRNGraphics", "QIRNMatchHud", "QIRNOnline"})) << "the package holds exactly the module's reflected types";
+	EXPECT_EQ(Types, (std::set<std::string>{"QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGraphics", "QIRNMatchHud", "QIRNOnline", "QIRNPuppet",
+						 "QIRNPuppetAnim"})) << "the package holds exactly the module's reflected types";
 }

@@ -8,6 +8,8 @@
 #include "Components/BoxComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Components/SphereComponent.h"
+#include "Engine/SkeletalMesh.h"
+#include "UObject/Package.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +44,10 @@ TEST_F(SceneComponents, ChildrenFollowTheirParentAndItsSocket)
 {
 	USkeletalMeshComponent* Mesh = AddComponent<USkeletalMeshComponent>(TEXT("Body"));
 	Mesh->AttachToComponent(Actor->GetRootComponent(), FAttachmentTransformRules::SnapToTargetNotIncludingScale);
-	Mesh->AddSocket(FName(TEXT("hand_r")), FTransform(FRotator(0, 90, 0), FVector(10, 0, 0)));
+	// A mesh whose one bone, hand_r, is its socket.
+	USkeletalMesh* Skeleton = NewObject<USkeletalMesh>(GetTransientPackage());
+	FReferenceSkeletonModifier(Skeleton->GetRefSkeleton()).Add(FMeshBoneInfo(FName(TEXT("hand_r")), INDEX_NONE), FTransform(FRotator(0, 90, 0), FVector(10, 0, 0)));
+	Mesh->SetSkeletalMesh(Skeleton);
 	UBoxComponent* Weapon = AddComponent<UBoxComponent>(TEXT("Weapon"));
 	ASSERT_TRUE(Weapon->AttachToComponent(Mesh, FAttachmentTransformRules::SnapToTargetNotIncludingScale, FName(TEXT("hand_r"))));
 

@@ -2,12 +2,13 @@
 #include "Audio/AudioLog.h"
 #include "Audio/SoundManifest.h"
 #include "Containers/Ticker.h"
+#include "Engine/ContentAssetLoader.h"
 #include "Engine/ContentClassLoader.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
-#include "HAL/PlatformProcess.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/CommandLine.h"
@@ -15,6 +16,7 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "UObject/AssetRegistry.h"
 #include "UObject/Package.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectGlobals.h"
@@ -139,6 +141,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 
 	// The content the configuration names.
 	FSoundManifest::RegisterConfiguredFolders();
+	ContentAssets = FContentAssetLoader::RegisterConfiguredFolders();
 	ContentClasses = FContentClassLoader::RegisterConfiguredFolders();
 	return 0;
 }
@@ -249,6 +252,11 @@ void FEngineLoop::Exit()
 		FScriptClassBuilder::Unregister(Class);
 	}
 	ContentClasses.Empty();
+	for (const FString& Asset : ContentAssets)
+	{
+		FAssetRegistry::Unregister(Asset);
+	}
+	ContentAssets.Empty();
 	CollectGarbage();
 	FModuleManager::Get().UnloadModulesAtShutdown();
 }

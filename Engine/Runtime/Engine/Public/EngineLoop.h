@@ -24,7 +24,8 @@ public:
 	// -Seconds=S, -Unpaced and -AudioLog for the executable's frames; -ResX= and -ResY= for the
 	// viewport, -Screenshot=Folder with -ScreenshotEvery=S for pictures), the configuration, the
 	// modules (newly loaded script types, the UI module, then the game module's start-up) and the
-	// content the configuration names (sound manifests, content classes). 0 on success.
+	// content the configuration names (sound manifests, content assets, content classes). 0 on
+	// success.
 	int32 PreInit(const TCHAR* CmdLine);
 	// Creates GEngine (its viewport of -ResX x -ResY), the game instance with its subsystems and
 	// the local player, then opens the
@@ -38,8 +39,9 @@ public:
 	void Tick();
 	// One frame of DeltaSeconds, unpaced.
 	void Tick(float DeltaSeconds);
-	// With -Screenshot, pictures the last frame; then shuts the game instance down, tears the world down, destroys the engine, unregisters the
-	// content classes and unloads modules.
+	// With -Screenshot, pictures the last frame; then shuts the game instance down, tears the
+	// world down, destroys the engine, unregisters the content classes and assets and unloads
+	// modules.
 	void Exit();
 
 	int64 GetFrameCount() const { return FrameCount; }
@@ -57,6 +59,7 @@ private:
 	int64 FrameCount = 0;
 	bool bInitialized = false;
 	TArray<UClass*> ContentClasses;
+	TArray<FString> ContentAssets;
 
 	// The executable's limits and pacing.
 	int32 MaxFrames = 0;

@@ -1,7 +1,9 @@
 #include "UObject/NameTypes.h"
 
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace
 {
@@ -10,11 +12,14 @@ namespace
 		size_t operator()(const FString& Name) const { return GetTypeHash(Name); }
 	};
 
-	// The spelling of each name by index, and the index of each name (case-insensitively).
+	// The spelling of each name by index, and the index of each name (case-insensitively). Names
+	// are made and read on any thread: lookups share the lock, additions take it alone, and a
+	// spelling never moves once added.
 	struct FNameTable
 	{
-		std::vector<FString> Spellings;
+		std::deque<FString> Spellings;
 		std::unordered_map<FString, uint32, FNameKeyHash> Indices;
+		mutable std::shared_mutex Lock;
 
 		FNameTable()
 		{
@@ -28,6 +33,15 @@ namespace
 			{
 				return NAME_None;
 			}
+			{
+				std::shared_lock<std::shared_mutex> Reading(Lock);
+				const auto Found = Indices.find(Name);
+				if (Found != Indices.end())
+				{
+					return Found->second;
+				}
+			}
+			std::unique_lock<std::shared_mutex> Writing(Lock);
 			const auto Found = Indices.find(Name);
 			if (Found != Indices.end())
 			{
@@ -37,6 +51,12 @@ namespace
 			Spellings.push_back(Name);
 			Indices.emplace(Name, Index);
 			return Index;
+		}
+
+		const FString& Spelling(uint32 Index) const
+		{
+			std::shared_lock<std::shared_mutex> Reading(Lock);
+			return Spellings[Index];
 		}
 	};
 
@@ -105,7 +125,7 @@ FName::FName(const FString& InName)
 
 FString FName::ToString() const
 {
-	const FString& Text = GetNameTable().Spellings[Index];
+	const FString& Text = GetNameTable().Spelling(Index);
 	return Number == 0 ? Text : FString::Printf(TEXT("%s_%d"), *Text, Number - 1);
 }
 
@@ -126,6 +146,6 @@ bool FName::operator==(const TCHAR* Other) const
 bool FName::LexicalLess(const FName& Other) const
 {
 	const FNameTable& Table = GetNameTable();
-	const int32 Order = Table.Spellings[Index].Compare(Table.Spellings[Other.Index], ESearchCase::IgnoreCase);
+	const int32 Order = Table.Spelling(Index).Compare(Table.Spelling(Other.Index), ESearchCase::IgnoreCase);
 	return Order != 0 ? Order < 0 : Number < Other.Number;
 }

@@ -32,7 +32,7 @@ const TArray<FCollisionProfile>& Profiles()
 }
 }
 
-UPrimitiveComponent::UPrimitiveComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), CastShadow(true) {}
+UPrimitiveComponent::UPrimitiveComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), CastShadow(true), bReceivesDecals(true) {}
 
 void UPrimitiveComponent::SetCollisionProfileName(FName InCollisionProfileName, bool bUpdateOverlaps)
 {

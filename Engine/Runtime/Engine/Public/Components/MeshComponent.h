@@ -4,6 +4,8 @@
 #include "Components/PrimitiveComponent.h"
 #include "MeshComponent.generated.h"
 
+class UMaterialInterface;
+
 // A primitive drawn from a mesh asset; the layer keeps no geometry, so meshes have no collision shape.
 UCLASS(Abstract)
 class UMeshComponent : public UPrimitiveComponent
@@ -12,4 +14,11 @@ class UMeshComponent : public UPrimitiveComponent
 
 public:
 	UMeshComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	// The material drawn in the element, in place of the mesh's own; null for the mesh's own.
+	void SetMaterial(int32 ElementIndex, UMaterialInterface* Material);
+	UMaterialInterface* GetMaterial(int32 ElementIndex) const;
+
+	UPROPERTY()
+	TArray<TObjectPtr<UMaterialInterface>> OverrideMaterials;
 };

@@ -48,8 +48,15 @@ public:
 
 	void SetCastShadow(bool NewCastShadow) { CastShadow = NewCastShadow; }
 
+	// Recorded; the layer raises no overlap events.
+	void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents) { bGenerateOverlapEvents = bInGenerateOverlapEvents; }
+	bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
+
 	UPROPERTY()
 	uint8 CastShadow : 1;
+	// Decals are drawn onto this primitive.
+	UPROPERTY()
+	uint8 bReceivesDecals : 1;
 
 	// The shape traces meet, in the component's space; a line shape for none.
 	virtual FCollisionShape GetCollisionShape(float Inflation = 0.0f) const;
@@ -60,5 +67,6 @@ private:
 	FCollisionResponseContainer Responses;
 	FName CollisionProfileName;
 	bool bSimulatePhysics = false;
+	bool bGenerateOverlapEvents = true;
 	TArray<TWeakObjectPtr<AActor>> MoveIgnoreActors;
 };

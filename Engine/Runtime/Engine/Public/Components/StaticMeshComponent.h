@@ -4,6 +4,8 @@
 #include "Components/MeshComponent.h"
 #include "StaticMeshComponent.generated.h"
 
+class UStaticMesh;
+
 UCLASS()
 class UStaticMeshComponent : public UMeshComponent
 {
@@ -11,4 +13,12 @@ class UStaticMeshComponent : public UMeshComponent
 
 public:
 	UStaticMeshComponent(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	// True when the mesh changed.
+	bool SetStaticMesh(UStaticMesh* NewMesh);
+	UStaticMesh* GetStaticMesh() const { return StaticMesh; }
+
+private:
+	UPROPERTY()
+	TObjectPtr<UStaticMesh> StaticMesh;
 };

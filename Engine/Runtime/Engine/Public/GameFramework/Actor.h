@@ -170,6 +170,8 @@ public:
 	bool IsHidden() const { return bHidden; }
 	void SetActorEnableCollision(bool bNewActorEnableCollision);
 	bool GetActorEnableCollision() const { return bActorEnableCollision; }
+	void SetCanBeDamaged(bool bInCanBeDamaged) { bCanBeDamaged = bInCanBeDamaged; }
+	bool CanBeDamaged() const { return bCanBeDamaged; }
 	void SetActorTickEnabled(bool bEnabled) { PrimaryActorTick.SetTickFunctionEnable(bEnabled); }
 	bool IsActorTickEnabled() const { return PrimaryActorTick.IsTickFunctionEnabled(); }
 	void SetActorTickInterval(float TickInterval) { PrimaryActorTick.TickInterval = TickInterval; }

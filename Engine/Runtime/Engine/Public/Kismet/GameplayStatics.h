@@ -14,8 +14,10 @@ class APawn;
 class APlayerController;
 class UAudioComponent;
 class UDamageType;
+class UDecalComponent;
 class UGameInstance;
 class UInitialActiveSoundParams;
+class UMaterialInterface;
 class USoundAttenuation;
 class USoundBase;
 class USoundConcurrency;
@@ -77,4 +79,9 @@ public:
 	static UAudioComponent* SpawnSound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier = 1.0f,
 		float PitchMultiplier = 1.0f, float StartTime = 0.0f, USoundConcurrency* ConcurrencySettings = nullptr,
 		bool bPersistAcrossLevelTransition = false, bool bAutoDestroy = true);
+
+	// A decal of the material in the world, owned by its world settings, gone after LifeSpan
+	// seconds (0: kept) (Private/Kismet/GameplayStaticsDecals.cpp); null without a material or world.
+	static UDecalComponent* SpawnDecalAtLocation(const UObject* WorldContextObject, UMaterialInterface* DecalMaterial, FVector DecalSize,
+		FVector Location, FRotator Rotation = FRotator(-90, 0, 0), float LifeSpan = 0.0f);
 };

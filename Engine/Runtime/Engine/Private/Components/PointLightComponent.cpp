@@ -1,0 +1,3 @@
+#include "Components/PointLightComponent.h"
+
+UPointLightComponent::UPointLightComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,3 @@
+#include "Engine/SkeletalMeshSocket.h"
+
+USkeletalMeshSocket::USkeletalMeshSocket(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer), RelativeScale(FVector::OneVector) {}

@@ -1,0 +1,3 @@
+#include "Engine/StaticMesh.h"
+
+UStaticMesh::UStaticMesh(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,3 @@
+#include "Materials/Material.h"
+
+UMaterial::UMaterial(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

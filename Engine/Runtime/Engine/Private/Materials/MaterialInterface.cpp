@@ -1,0 +1,3 @@
+#include "Materials/MaterialInterface.h"
+
+UMaterialInterface::UMaterialInterface(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

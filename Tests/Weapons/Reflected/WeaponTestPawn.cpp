@@ -1,0 +1,6 @@
+#include "WeaponTestPawn.h"
+
+AWeaponTestPawn::AWeaponTestPawn(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	SetRootComponent(CreateDefaultSubobject<USceneComponent>(TEXT("Root")));
+}
