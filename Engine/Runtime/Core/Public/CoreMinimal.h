@@ -22,6 +22,8 @@
 #include "Math/UnrealMathUtility.h"
 #include "Math/Vector.h"
 #include "Math/Vector2D.h"
+#include "Math/Vector4.h"
+#include "Math/Box2D.h"
 #include "Math/IntPoint.h"
 #include "Math/Rotator.h"
 #include "Math/Quat.h"

@@ -5,22 +5,29 @@
 #include "Engine/ContentAssetLoader.h"
 #include "Engine/ContentClassLoader.h"
 #include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/App.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
+#include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/AssetRegistry.h"
 #include "UObject/Package.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectGlobals.h"
 
+#include <cmath>
+
 namespace
 {
 	constexpr double ExecutableFrameStep = 1.0 / 60.0;
+	// The viewport's sides are held to what a picture can have.
+	constexpr int32 MaxResolution = 16384;
 
 	// The command line's first argument when it is not an option, as on the engine; quotes
 	// around it are dropped.
@@ -63,6 +70,20 @@ FEngineLoopStage& FEngineLoop::OnWidgetStage()
 	return Stage;
 }
 
+FEngineLoopScreenshot& FEngineLoop::OnScreenshotStage()
+{
+	static FEngineLoopScreenshot Stage;
+	return Stage;
+}
+
+void FEngineLoop::TakeScreenshot(const FString& Name)
+{
+	if (!ScreenshotFolder.IsEmpty() && IFileManager::Get().MakeDirectory(*ScreenshotFolder, true))
+	{
+		OnScreenshotStage().Broadcast(FPaths::Combine(ScreenshotFolder, Name));
+	}
+}
+
 int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 {
 	if (bInitialized)
@@ -82,6 +103,21 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 	FParse::Value(Line, TEXT("Frames="), MaxFrames);
 	FParse::Value(Line, TEXT("Seconds="), MaxSeconds);
 	bUnpaced = FParse::Param(Line, TEXT("Unpaced"));
+	Resolution = FIntPoint(1920, 1080);
+	FParse::Value(Line, TEXT("ResX="), Resolution.X);
+	FParse::Value(Line, TEXT("ResY="), Resolution.Y);
+	Resolution.X = Resolution.X > 0 ? FMath::Min(Resolution.X, MaxResolution) : 1920;
+	Resolution.Y = Resolution.Y > 0 ? FMath::Min(Resolution.Y, MaxResolution) : 1080;
+	ScreenshotFolder.Empty();
+	ScreenshotEvery = 0.0;
+	ScreenshotClock = 0.0;
+	ScreenshotCount = 0;
+	if (FParse::Value(Line, TEXT("Screenshot="), ScreenshotFolder) && !ScreenshotFolder.IsEmpty())
+	{
+		ScreenshotFolder = FPaths::ConvertRelativePathToFull(ScreenshotFolder);
+		FParse::Value(Line, TEXT("ScreenshotEvery="), ScreenshotEvery);
+		ScreenshotEvery = std::isfinite(ScreenshotEvery) ? FMath::Max(ScreenshotEvery, 0.0) : 0.0;
+	}
 	FApp::SetFixedDeltaTime(ExecutableFrameStep);
 
 	FConfigCacheIni::InitializeConfigSystem();
@@ -90,8 +126,13 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 		FAudioLog::StartPrinting();
 	}
 
-	// The modules: the script types linked in, then the game module's start-up.
+	// The modules: the script types linked in, the UI module when linked in, then the game
+	// module's start-up.
 	ProcessNewlyLoadedUObjects();
+	if (FModuleManager::Get().ModuleExists(TEXT("UMG")))
+	{
+		FModuleManager::Get().LoadModule(FName(TEXT("UMG")));
+	}
 	const FName GameModule(FApp::GetProjectName());
 	if (FModuleManager::Get().ModuleExists(FApp::GetProjectName()))
 	{
@@ -114,6 +155,10 @@ int32 FEngineLoop::Init()
 	GEngine = NewObject<UEngine>(GetTransientPackage(), UEngine::StaticClass(), FName(TEXT("GameEngine")));
 	GEngine->AddToRoot();
 	GEngine->Init();
+	if (GEngine->GameViewport)
+	{
+		GEngine->GameViewport->SetViewportSize(FVector2D(Resolution.X, Resolution.Y));
+	}
 
 	FWorldContext* Context = GEngine->GetWorldContextFromGameInstance(GEngine->GameInstance);
 	if (!Context)
@@ -175,6 +220,15 @@ void FEngineLoop::Tick(float DeltaSeconds)
 	FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
 	GEngine->Tick(DeltaSeconds);
 	OnWidgetStage().Broadcast(DeltaSeconds);
+	if (ScreenshotEvery > 0.0)
+	{
+		ScreenshotClock += DeltaSeconds;
+		if (ScreenshotClock >= ScreenshotEvery)
+		{
+			ScreenshotClock = FMath::Fmod(ScreenshotClock, ScreenshotEvery);
+			TakeScreenshot(FString::Printf(TEXT("Screenshot%05d.png"), ++ScreenshotCount));
+		}
+	}
 	GEngine->FinishFrame();
 	++FrameCount;
 }
@@ -186,6 +240,11 @@ void FEngineLoop::Exit()
 		return;
 	}
 	bInitialized = false;
+	if (GEngine && FrameCount > 0)
+	{
+		TakeScreenshot(TEXT("ScreenshotExit.png"));
+	}
+	ScreenshotFolder.Empty();
 	FAudioLog::StopPrinting();
 	if (GEngine)
 	{

@@ -4,6 +4,14 @@
 #include "UObject/Object.h"
 #include "Texture.generated.h"
 
+enum TextureFilter : uint8
+{
+	TF_Nearest,
+	TF_Bilinear,
+	TF_Trilinear,
+	TF_Default,
+};
+
 UCLASS(Abstract)
 class UTexture : public UObject
 {
@@ -11,4 +19,11 @@ class UTexture : public UObject
 
 public:
 	UTexture(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	// Applies changed settings; headless, nothing is uploaded.
+	virtual void UpdateResource() {}
+
+	// The texels are sRGB-encoded colours.
+	bool SRGB = true;
+	TextureFilter Filter = TF_Default;
 };

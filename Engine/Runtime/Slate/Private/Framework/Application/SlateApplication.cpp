@@ -1,0 +1,7 @@
+#include "Framework/Application/SlateApplication.h"
+
+FSlateApplication& FSlateApplication::Get()
+{
+	static FSlateApplication Application;
+	return Application;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// Texts of the match HUD.
+namespace QIRNHudFormat
+{
+	// "m:ss" of the whole seconds, never below 0:00.
+	FString Clock(float Seconds);
+	// "1ST", "2ND", "3RD", "4TH", "11TH", ...; "-" for 0 and below.
+	FString Ordinal(int32 N);
+}

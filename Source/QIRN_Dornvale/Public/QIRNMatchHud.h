@@ -1,0 +1,166 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "Blueprint/UserWidget.h"
+#include "Fonts/CompositeFont.h"
+#include "Fonts/SlateFontInfo.h"
+#include "Styling/SlateBrush.h"
+#include "QIRNMatchHud.generated.h"
+
+class FJsonObject;
+class UTexture2D;
+
+// One line of the kill feed: a kill (the first three strings and five flags) or a plain line
+// (Text and Tag).
+struct FQIRNFeedEntry
+{
+	FString Killer;
+	FString Victim;
+	FString Weapon;
+	FString Text;
+	FString Tag;
+	bool bKillerAlly = false;
+	bool bVictimAlly = false;
+	bool bHeadshot = false;
+	bool bInvolvesMe = false;
+	bool bNoKiller = false;
+	bool bTextLine = false;
+	// Platform seconds when added.
+	double Time = 0.0;
+};
+
+struct FQIRNXpPopup
+{
+	int32 Amount = 0;
+	FString Reason;
+	double Time = 0.0;
+};
+
+struct FQIRNMedalPopup
+{
+	FString Name;
+	int32 Xp = 0;
+	double Time = 0.0;
+};
+
+struct FQIRNDamageIndicator
+{
+	// A horizontal unit vector, or zero.
+	FVector Direction;
+	float Life = 0.0f;
+};
+
+// One minimap layer: its height band (metres, Y0 <= h < Y1) and ground rectangle (engine X and Y
+// in metres).
+struct FQIRNMapLayer
+{
+	float Y0 = 0.0f;
+	float Y1 = 0.0f;
+	double MinX = 0.0;
+	double MinY = 0.0;
+	double MaxX = 0.0;
+	double MaxY = 0.0;
+};
+
+// The crossplay match's HUD: a widget without children that paints itself from its own state
+// and the match's. Its fonts, icon atlas and minimap come from the data folder once per process.
+UCLASS()
+class UQIRNMatchHud : public UUserWidget
+{
+	GENERATED_BODY()
+
+public:
+	UQIRNMatchHud(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
+
+	// What the match calls.
+	void AddKill(const FString& KillerName, bool bKillerAlly, const FString& VictimName, bool bVictimAlly, const FString& WeaponId, bool bHeadshot,
+		bool bInvolvesMe, bool bNoKiller);
+	void AddFeedLine(const FString& Text, const FString& Tag);
+	void ShowHitMarker(const FString& Kind);
+	void AddDamageIndicator(float Amount, const FVector& Direction);
+	void ShowDeathCard(bool bShow, const FString& KillerName, bool bKillerAlly, bool bKillerBot, const FString& WeaponId, float KillerHp,
+		const FString& Cause);
+	void SetRespawn(float Seconds, bool bLoadouts);
+	void SetKillcam(bool bOn) { bKillcam = bOn; }
+	void SetOutOfBounds(int32 Seconds);
+	void SetObjective(const FString& Title, const FString& Text);
+	void ShowBanner(const FString& Text, float Seconds, const FString& Tag);
+	void AddXp(int32 Amount, const FString& Reason, const FString& MedalId);
+	// Opens the end screen on the room's "over" message (nothing for a null one): the widget
+	// takes the mouse, the player gets game-and-UI input and the cursor.
+	void ShowMatchOver(const TSharedPtr<FJsonObject>& Over);
+	// Closes the end screen.
+	void ResetForRestart();
+
+	// Fonts at design size N and letter spacing L: the HUD's faces, else the default font.
+	FSlateFontInfo BoldFont(float N, int32 L) const;
+	FSlateFontInfo RegularFont(float N, int32 L) const;
+
+	// The HUD's state; the match writes StunTime and StunDuration itself.
+	TArray<FQIRNFeedEntry> Feed;
+	TArray<FQIRNXpPopup> XpPopups;
+	TArray<FQIRNMedalPopup> MedalPopups;
+	TArray<FQIRNDamageIndicator> DamageIndicators;
+	float HitMarkerTime = 0.0f;
+	FString HitMarkerKind;
+	float DamageFlash = 0.0f;
+	float HealthTrail = 100.0f;
+	float HealthTrailHold = 0.0f;
+	float HealthShown = 100.0f;
+	FString BannerText;
+	FString BannerTag;
+	float BannerTime = 0.0f;
+	FString ObjectiveTitle;
+	FString ObjectiveText;
+	float ObjectiveTime = 0.0f;
+	int32 OutOfBoundsSeconds = -1;
+	double OutOfBoundsSince = 0.0;
+	bool bDeathCard = false;
+	FString DeathKiller;
+	FString DeathWeapon;
+	FString DeathCause;
+	bool bDeathKillerAlly = false;
+	bool bDeathKillerBot = false;
+	float DeathKillerHp = 0.0f;
+	float RespawnSeconds = -1.0f;
+	bool bRespawnLoadouts = false;
+	bool bKillcam = false;
+	float StunTime = 0.0f;
+	float StunDuration = 1.0f;
+	// The "over" message while the end screen is open, and when it opened (platform seconds).
+	TSharedPtr<FJsonObject> OverData;
+	double OverSince = 0.0;
+	float UiScale = 1.0f;
+	float HudTime = 0.0f;
+
+	// The loaded data.
+	TSharedPtr<const FCompositeFont> BoldFontFace;
+	TSharedPtr<const FCompositeFont> RegularFontFace;
+	TArray<FQIRNMapLayer> MapLayerInfo;
+	TMap<FString, int32> IconIndex;
+	int32 IconColumns = 10;
+	FSlateBrush IconBrush;
+	FSlateBrush BoxBrush;
+	FSlateBrush VignetteBrush;
+
+protected:
+	void NativeConstruct() override;
+	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+
+private:
+	// Loads the fonts, icon atlas, minimap layers and vignette once: a missing or broken file
+	// leaves only its part empty.
+	void LoadData();
+	void LoadIcons(const FString& DataDir);
+	void LoadMinimap(const FString& DataDir);
+	void TickHealth(float DeltaSeconds, float Target);
+
+	UPROPERTY(Transient)
+	TObjectPtr<UTexture2D> Icons;
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UTexture2D>> MapLayers;
+	UPROPERTY(Transient)
+	TObjectPtr<UTexture2D> VignetteTex;
+
+	bool bDataLoaded = false;
+};
