@@ -35,7 +35,7 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// The module's headers with reflected types today, each record named by its first type, in the
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
-	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNGraphics"), TEXT("QIRNOnline")}))
+	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNGraphics"), TEXT("QIRNMatch"), TEXT("QIRNOnline")}))
 		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
@@ -52,5 +52,5 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 			EXPECT_EQ(FindObject<UClass>(nullptr, *(FString(TEXT("/Script/QIRN_Dornvale.")) + Class->GetName())), Class);
 		}
 	}
-	EXPECT_EQ(Types, (std::set<std::string>{"QIRNAudio", "QIRNGraphics", "QIRNOnline"})) << "the package holds exactly the module's reflected types";
+	EXPECT_EQ(Types, (std::set<std::string>{"QIRNAudio", "QIRNGraphics", "QIRNMatch", "QIRNOnline"})) << "the package holds exactly the module's reflected types";
 }

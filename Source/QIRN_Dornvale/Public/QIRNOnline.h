@@ -67,6 +67,16 @@ public:
 	// The notice line; empty when none is shown.
 	FString GetNotice() const;
 
+	// Starts a crossplay room of that mode ("tdm" when empty) and map (the room's choice when
+	// empty), private or public.
+	void HostCloudMatch(const FString& Mode, const FString& Map, bool bPrivate);
+	// Builds the match set-up with the rules' default classes and streaks and starts the match.
+	void StartCloudMatch(const FString& Code, const FString& Mode, const FString& Map, const FString& HostName, bool bHost, bool bPrivate);
+	// Ends hosting at the account service.
+	void StopHosting();
+	// Returns the current world to the menu map.
+	void LeaveToMenu();
+
 	// Broadcast after every change of the account state or the notice line.
 	FQIRNOnlineChanged OnChanged;
 	// Base address of the account service without a trailing "/"; empty: every request fails.
@@ -80,6 +90,8 @@ public:
 	// Engine-clock seconds when the notice line clears.
 	double NoticeExpiry = 0.0;
 	FTSTicker::FDelegateHandle TickerHandle;
+	// The join code others join with while this player hosts; empty otherwise.
+	FString HostJoinCode;
 
 private:
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,

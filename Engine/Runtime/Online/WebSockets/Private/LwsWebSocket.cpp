@@ -214,6 +214,7 @@ void FLwsWebSocket::Close(int32 Code, const FString& Reason)
 		return;
 	}
 	State = EState::Closing;
+	KeepAlive = AsShared();
 	bLocalClose = true;
 	LocalCloseCode = SendableCloseCode(Code);
 	LocalCloseReason = ToUtf8(Reason);
@@ -299,6 +300,11 @@ void FLwsWebSocket::Tick()
 			}
 			break;
 		}
+	}
+	// The module holds the socket while it ticks, so letting go of itself here is safe.
+	if (State == EState::Closed)
+	{
+		KeepAlive.Reset();
 	}
 }
 

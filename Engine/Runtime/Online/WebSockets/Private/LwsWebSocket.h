@@ -21,7 +21,7 @@ class FHostLookup;
 // proxy that http_proxy names, as libwebsockets would take it; the proxy is looked up the same
 // way and finds the host itself. wss trusts CACertificatePem when given, else the system's
 // certificate bundle SystemCAFile, and nothing else.
-class FLwsWebSocket : public IWebSocket
+class FLwsWebSocket : public IWebSocket, public TSharedFromThis<FLwsWebSocket>
 {
 public:
 	FLwsWebSocket(const FString& InUrl, const FString& InProtocol, const TMap<FString, FString>& InUpgradeHeaders, const std::string& InCACertificatePem, const std::string& InSystemCAFile);
@@ -40,8 +40,11 @@ public:
 	FWebSocketClosedEvent& OnClosed() override { return ClosedEvent; }
 	FWebSocketMessageEvent& OnMessage() override { return MessageEvent; }
 
-	// Services the connection and delivers its events; the module calls it every tick.
+	// Services the connection and delivers its events; the module calls it every tick, holding
+	// the socket.
 	void Tick();
+	// Lets go of a socket still closing when the module shuts down.
+	void ReleaseKeepAlive() { KeepAlive.Reset(); }
 
 private:
 	enum class EState : uint8
@@ -127,6 +130,8 @@ private:
 	FString PeerCloseReason;
 
 	std::vector<FEvent> Events;
+	// A closing socket holds itself until it has closed, as its owner may let go of it at once.
+	TSharedPtr<FLwsWebSocket> KeepAlive;
 
 	FWebSocketConnectedEvent ConnectedEvent;
 	FWebSocketConnectionErrorEvent ConnectionErrorEvent;

@@ -35,6 +35,13 @@ void FWebSocketsModule::ShutdownModule()
 {
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
+	for (const TWeakPtr<FLwsWebSocket>& Each : Sockets)
+	{
+		if (TSharedPtr<FLwsWebSocket> Socket = Each.Pin())
+		{
+			Socket->ReleaseKeepAlive();
+		}
+	}
 }
 
 TSharedRef<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
