@@ -10,10 +10,10 @@ namespace
 	class SilentRoomTest : public MatchTest
 	{
 	protected:
-		SilentRoomTest()
+		void SetUp() override
 		{
-			RoomOptions.bWelcome = false;
-			RoomOptions.bSnapshots = false;
+			MatchTest::SetUp();
+			Room->SetSilent(true);
 		}
 	};
 

@@ -32,7 +32,7 @@ protected:
 		FCredentialStore::SetTestFolder(Temp / TEXT("Credentials"));
 		Site.AddAccount("ann", "night shift");
 		ASSERT_NE(Site.Start(), 0);
-		Room = std::make_unique<StandInRoom>(Site, RoomOptions);
+		Room = std::make_unique<StandInRoom>(Site);
 		FWorldHarness::FOptions Options;
 		Options.CommandLine = TEXT("-QIRNSite=") + FromUtf8(Site.Url());
 		Options.SavedDir = Temp / TEXT("Saved");
@@ -119,7 +119,6 @@ protected:
 	FTestClock Clock{1000.0};
 	FScopedTempDir Temp;
 	StandInSite Site;
-	StandInRoom::FOptions RoomOptions;
 	std::unique_ptr<StandInRoom> Room;
 	TUniquePtr<FWorldHarness> Game;
 	UQIRNOnline* Online = nullptr;

@@ -273,3 +273,15 @@ TEST_F(MatchLifecycleTest, HostingACloudRoomStartsTheMatchWithTheServicesCode)
 	Online->StartCloudMatch(TEXT("PRIV01"), TEXT("dm"), TEXT(""), TEXT("ann"), true, true);
 	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
 }
+
+// The game's end closes the room's socket with 1000 "left".
+TEST_F(MatchLifecycleTest, TheGamesEndLeavesTheRoom)
+{
+	ASSERT_TRUE(EnterAndWelcome());
+	Game.Reset();
+	ASSERT_TRUE(Site.WaitForSocketEnds(1));
+	const SiteSocketEnd End = Site.SocketEnds()[0];
+	EXPECT_EQ(End.Code, 1000);
+	EXPECT_EQ(End.Reason, "left");
+	EXPECT_TRUE(End.bByClient);
+}

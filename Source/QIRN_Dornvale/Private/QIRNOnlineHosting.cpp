@@ -3,6 +3,8 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
 #include "QIRNJson.h"
 #include "QIRNLoadout.h"
 #include "QIRNMatch.h"
@@ -10,8 +12,120 @@
 namespace
 {
 	const TCHAR* const MenuLevel = TEXT("/Game/QIRN/FPS/Maps/L_QIRN_Menu");
+	const TCHAR* const MatchLevel = TEXT("/Game/QIRN/FPS/Maps/L_QIRN_FPS");
+	constexpr float JoiningNoticeSeconds = 20.0f;
+	constexpr int32 JoinCodeLength = 6;
 	constexpr float StartingNoticeSeconds = 10.0f;
 	constexpr float FailureNoticeSeconds = 6.0f;
+}
+
+void UQIRNOnline::HostGame(const FString& Mode)
+{
+	if (AccountState != EQIRNAccountState::SignedIn)
+	{
+		return;
+	}
+	const bool bPvP = Mode.Equals(TEXT("pvp"), ESearchCase::IgnoreCase);
+	if (FParse::Param(FCommandLine::Get(), TEXT("QIRNAppOnly")))
+	{
+		// Without an EOS product of its own this copy hosts for the local network only.
+		UGameInstance* GameInstance = GetGameInstance();
+		UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr;
+		SetNotice(TEXT("Online play isn't available right now - hosting for your local network only."), StartingNoticeSeconds);
+		if (Current)
+		{
+			UGameplayStatics::OpenLevel(Current, FName(MatchLevel), true,
+				FString::Printf(TEXT("listen?mode=%s?Name=%s?bUseIPSockets"), bPvP ? TEXT("pvp") : TEXT("coop"), *AccountName));
+		}
+		return;
+	}
+	SetNotice(TEXT("Starting a crossplay game..."), StartingNoticeSeconds);
+	const FString RoomMode = bPvP ? TEXT("dm") : TEXT("coop");
+	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
+	Body->SetStringField(TEXT("mode"), RoomMode);
+	Body->SetBoolField(TEXT("cloud"), true);
+	Body->SetBoolField(TEXT("fresh"), true);
+	Request(TEXT("POST"), TEXT("/api/host"), Body,
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, RoomMode](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		{
+			if (HttpCode != 200)
+			{
+				SetNotice(ErrorText(HttpCode, Json), FailureNoticeSeconds);
+				return;
+			}
+			OnChanged.Broadcast();
+			StartCloudMatch(QIRNJson::GetString(Json, TEXT("code"), FString()), RoomMode, QIRNJson::GetString(Json, TEXT("map"), FString()),
+				AccountName, true, false);
+		}),
+		true);
+}
+
+void UQIRNOnline::JoinWithCode(const FString& Code, FQIRNResultCallback Callback)
+{
+	FString Letters;
+	for (const TCHAR Char : Code)
+	{
+		if ((Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') || (Char >= '0' && Char <= '9'))
+		{
+			Letters.AppendChar(Char >= 'a' && Char <= 'z' ? TCHAR(Char - 'a' + 'A') : Char);
+		}
+	}
+	if (Letters.Len() != JoinCodeLength)
+	{
+		Callback.ExecuteIfBound(false, TEXT("Join codes are 6 letters and numbers."));
+		return;
+	}
+	Request(TEXT("GET"), TEXT("/api/join/") + Letters, nullptr,
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		{
+			if (HttpCode != 200)
+			{
+				Callback.ExecuteIfBound(false, ErrorText(HttpCode, Json));
+				return;
+			}
+			Callback.ExecuteIfBound(true, FString());
+			HandleJoinInfo(Json);
+		}),
+		true);
+}
+
+void UQIRNOnline::JoinFriend(const FString& Name, FQIRNResultCallback Callback)
+{
+	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
+	Body->SetStringField(TEXT("name"), Name);
+	Request(TEXT("POST"), TEXT("/api/friends/join"), Body,
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		{
+			if (HttpCode != 200)
+			{
+				Callback.ExecuteIfBound(false, ErrorText(HttpCode, Json));
+				return;
+			}
+			Callback.ExecuteIfBound(true, FString());
+			HandleJoinInfo(Json);
+		}),
+		true);
+}
+
+void UQIRNOnline::HandleJoinInfo(const TSharedPtr<FJsonObject>& Info)
+{
+	const FString Address = QIRNJson::GetString(Info, TEXT("address"), FString());
+	const FString Host = QIRNJson::GetString(Info, TEXT("host"), FString());
+	if (Address.StartsWith(TEXT("CLOUD:"), ESearchCase::IgnoreCase))
+	{
+		SetNotice(FString::Printf(TEXT("Joining %s's crossplay game..."), *Host), JoiningNoticeSeconds);
+		StartCloudMatch(Address.RightChop(6), QIRNJson::GetString(Info, TEXT("mode"), FString()), QIRNJson::GetString(Info, TEXT("map"), FString()),
+			Host, false, false);
+	}
+	else if (Address.StartsWith(TEXT("EOS:"), ESearchCase::IgnoreCase))
+	{
+		// This copy has no EOS product set up.
+		SetNotice(TEXT("Online play isn't set up in this copy of the game yet, so online games can't be joined."), FailureNoticeSeconds);
+	}
+	else
+	{
+		SetNotice(TEXT("That game can't be joined."), FailureNoticeSeconds);
+	}
 }
 
 void UQIRNOnline::HostCloudMatch(const FString& Mode, const FString& Map, bool bPrivate)

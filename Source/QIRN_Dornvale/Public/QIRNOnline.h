@@ -7,6 +7,8 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class UWorld;
+
 // Where the player stands with the account service.
 enum class EQIRNAccountState : uint8
 {
@@ -62,11 +64,25 @@ public:
 	// Ends the sign-in at the account service and forgets it.
 	void SignOut();
 
+	// The world's map is the menu map.
+	static bool IsMenuWorld(const UWorld* World);
+	// The menus' line on online play.
+	FString GetStatusLine() const;
+
 	// Shows Text on the notice line for Seconds (a new notice replaces the old one).
 	void SetNotice(const FString& Text, float Seconds);
 	// The notice line; empty when none is shown.
 	FString GetNotice() const;
 
+	// Hosts from the menus: a crossplay room of the room mode for Mode ("pvp": "dm", else "coop"),
+	// or with the app-only switch the match level as a listen server.
+	void HostGame(const FString& Mode);
+	// Joins by a join code: the letters and digits of Code, six of them.
+	void JoinWithCode(const FString& Code, FQIRNResultCallback Callback);
+	// Joins the game the friend of that name hosts.
+	void JoinFriend(const FString& Name, FQIRNResultCallback Callback);
+	// Goes to the game a join-info reply names.
+	void HandleJoinInfo(const TSharedPtr<FJsonObject>& Info);
 	// Starts a crossplay room of that mode ("tdm" when empty) and map (the room's choice when
 	// empty), private or public.
 	void HostCloudMatch(const FString& Mode, const FString& Map, bool bPrivate);
@@ -94,6 +110,11 @@ public:
 	FString HostJoinCode;
 
 private:
+	// The one command-line action of the run, once signed in on the menu map.
+	void RunCommandLineAction(UWorld* World);
+	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
+	void StopHostingOutsideGames(UWorld* World);
+
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
 	// True when secrets sent to Url stay private: https, or plain http to this machine.

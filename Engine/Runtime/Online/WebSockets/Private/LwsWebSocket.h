@@ -43,6 +43,8 @@ public:
 	// Services the connection and delivers its events; the module calls it every tick, holding
 	// the socket.
 	void Tick();
+	// A close was asked for and has not finished.
+	bool IsClosing() const { return State == EState::Closing; }
 	// Lets go of a socket still closing when the module shuts down.
 	void ReleaseKeepAlive() { KeepAlive.Reset(); }
 
