@@ -3,6 +3,7 @@
 #include "CredentialStore.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
+#include "Misc/CommandLine.h"
 #include "QIRNMatch.h"
 #include "ScopedTempDir.h"
 #include "StandInSite.h"
@@ -182,6 +183,7 @@ TEST_F(OnlineHostingTest, JoinInfoThatNamesNoRoomSaysWhy)
 		{R"({"address":"EOS:0002aabb","host":"bob"})", TEXT("Online play isn't set up in this copy of the game yet, so online games can't be joined.")},
 		{R"({"address":"10.0.0.5:7777","host":"bob"})", TEXT("That game can't be joined.")},
 		{R"({"host":"bob"})", TEXT("That game can't be joined.")},
+		{R"({"address":"CLOUD:","host":"bob"})", TEXT("That game can't be joined.")},
 		{R"({"address":"CLOUD:AB?listen","host":"bob"})", TEXT("Couldn't start that match.")},
 	};
 	for (const FCase& Case : Cases)
@@ -214,6 +216,54 @@ TEST_F(OnlineHostingTest, HostingFromTheMenusAsksForTheRoomMode)
 	Online->HostGame(TEXT("coop"));
 	ASSERT_TRUE(RunUntil([&] { return Online->GetNotice() == TEXT("Every room is taken."); }));
 	EXPECT_EQ(RequestsUnder("/api/host").back().Body, R"({"mode":"coop","cloud":true,"fresh":true})");
+
+	// A room without a code is no room.
+	Site.Script("POST", "/api/host", SiteReply::Json(200, R"({"map":"dinowing"})"));
+	Online->HostCloudMatch(TEXT("tdm"), TEXT(""), true);
+	ASSERT_TRUE(RunUntil([&] { return Online->GetNotice() == TEXT("Something went wrong (200). Try again."); }));
+	EXPECT_EQ(RequestsUnder("/api/host").size(), 3u);
+}
+
+// A host reply that comes after the player signed out starts nothing.
+TEST_F(OnlineHostingTest, AHostReplyAfterSignOutStartsNothing)
+{
+	Site.Script("POST", "/api/host", SiteReply::Json(200, R"({"code":"LATE42","map":"dinowing"})").After(std::chrono::milliseconds(200)));
+	Online->HostCloudMatch(TEXT("tdm"), TEXT(""), false);
+	Online->SignOutLocal();
+	RunFor(0.5);
+	EXPECT_EQ(RequestsUnder("/api/host").size(), 1u);
+	EXPECT_FALSE(Match->bPending);
+	EXPECT_EQ(MapName(), TEXT("L_QIRN_Menu"));
+	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
+}
+
+// Joining another room while hosting one tells the service that the old one is gone.
+TEST_F(OnlineHostingTest, JoiningWhileHostingEndsTheHosting)
+{
+	Online->HostJoinCode = TEXT("OLD123");
+	Online->StartCloudMatch(TEXT("ROOM42"), TEXT("dom"), TEXT(""), TEXT("bob"), false, false);
+	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
+	ASSERT_TRUE(RunUntil([&] { return RequestsUnder("/api/host/stop").size() == 1; }));
+	ASSERT_TRUE(RunUntil([&] { return MapName() == TEXT("L_QIRN_FPS"); }));
+	EXPECT_EQ(RequestsUnder("/api/host/stop").size(), 1u);
+}
+
+// In app-only mode hosting opens the match map as a listen server; the account name goes into the
+// travel options only with the characters a name option can hold.
+TEST_F(OnlineHostingTest, AppOnlyHostingOpensAListenServerUnderAPlainName)
+{
+	FCommandLine::Set(*(FString(FCommandLine::Get()) + TEXT(" -QIRNAppOnly")));
+	EXPECT_EQ(Online->GetStatusLine(), TEXT("Online play not set up - local network only"));
+	Online->SetSignedIn(TEXT("ann?game=/Script/Engine.GameModeBase#x"), FromUtf8(Site.IssueToken("ann")), false);
+	Online->HostGame(TEXT("Pvp"));
+	EXPECT_EQ(Online->GetNotice(), TEXT("Online play isn't available right now - hosting for your local network only."));
+	ASSERT_TRUE(RunUntil([&] { return MapName() == TEXT("L_QIRN_FPS"); }));
+	UWorld* World = Game->World();
+	EXPECT_EQ(World->GetNetMode(), NM_ListenServer);
+	EXPECT_EQ(FString(World->URL.GetOption(TEXT("Name="), TEXT(""))), TEXT("anngameScriptEngineG"));
+	EXPECT_EQ(FString(World->URL.GetOption(TEXT("mode="), TEXT(""))), TEXT("pvp"));
+	EXPECT_EQ(World->URL.GetOption(TEXT("game="), nullptr), nullptr);
+	EXPECT_TRUE(RequestsUnder("/api/host").empty());
 }
 
 // Hosting ends at the service once the player is out of every game, and not while a match is on

@@ -17,6 +17,22 @@ namespace
 	constexpr int32 JoinCodeLength = 6;
 	constexpr float StartingNoticeSeconds = 10.0f;
 	constexpr float FailureNoticeSeconds = 6.0f;
+	constexpr int32 MaxTravelNameLength = 20;
+
+	// The account name as a travel option's value: letters, digits, "_" and "-" only, so that a
+	// name never adds or replaces an option.
+	FString TravelName(const FString& Name)
+	{
+		FString Out;
+		for (const TCHAR Char : Name)
+		{
+			if ((Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') || (Char >= '0' && Char <= '9') || Char == '_' || Char == '-')
+			{
+				Out.AppendChar(Char);
+			}
+		}
+		return Out.Left(MaxTravelNameLength);
+	}
 }
 
 void UQIRNOnline::HostGame(const FString& Mode)
@@ -35,7 +51,7 @@ void UQIRNOnline::HostGame(const FString& Mode)
 		if (Current)
 		{
 			UGameplayStatics::OpenLevel(Current, FName(MatchLevel), true,
-				FString::Printf(TEXT("listen?mode=%s?Name=%s?bUseIPSockets"), bPvP ? TEXT("pvp") : TEXT("coop"), *AccountName));
+				FString::Printf(TEXT("listen?mode=%s?Name=%s?bUseIPSockets"), bPvP ? TEXT("pvp") : TEXT("coop"), *TravelName(AccountName)));
 		}
 		return;
 	}
@@ -45,17 +61,23 @@ void UQIRNOnline::HostGame(const FString& Mode)
 	Body->SetStringField(TEXT("mode"), RoomMode);
 	Body->SetBoolField(TEXT("cloud"), true);
 	Body->SetBoolField(TEXT("fresh"), true);
+	const uint32 HostSession = SessionSerial;
 	Request(TEXT("POST"), TEXT("/api/host"), Body,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, RoomMode](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, RoomMode, HostSession](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
-			if (HttpCode != 200)
+			// A room asked for under an earlier sign-in is not this player's to enter.
+			if (HostSession != SessionSerial)
+			{
+				return;
+			}
+			const FString Code = QIRNJson::GetString(Json, TEXT("code"), FString());
+			if (HttpCode != 200 || Code.IsEmpty())
 			{
 				SetNotice(ErrorText(HttpCode, Json), FailureNoticeSeconds);
 				return;
 			}
 			OnChanged.Broadcast();
-			StartCloudMatch(QIRNJson::GetString(Json, TEXT("code"), FString()), RoomMode, QIRNJson::GetString(Json, TEXT("map"), FString()),
-				AccountName, true, false);
+			StartCloudMatch(Code, RoomMode, QIRNJson::GetString(Json, TEXT("map"), FString()), AccountName, true, false);
 		}),
 		true);
 }
@@ -76,7 +98,7 @@ void UQIRNOnline::JoinWithCode(const FString& Code, FQIRNResultCallback Callback
 		return;
 	}
 	Request(TEXT("GET"), TEXT("/api/join/") + Letters, nullptr,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback, JoinSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
 			if (HttpCode != 200)
 			{
@@ -84,7 +106,11 @@ void UQIRNOnline::JoinWithCode(const FString& Code, FQIRNResultCallback Callback
 				return;
 			}
 			Callback.ExecuteIfBound(true, FString());
-			HandleJoinInfo(Json);
+			// A game found under an earlier sign-in is not joined.
+			if (JoinSession == SessionSerial)
+			{
+				HandleJoinInfo(Json);
+			}
 		}),
 		true);
 }
@@ -94,7 +120,7 @@ void UQIRNOnline::JoinFriend(const FString& Name, FQIRNResultCallback Callback)
 	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetStringField(TEXT("name"), Name);
 	Request(TEXT("POST"), TEXT("/api/friends/join"), Body,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback, JoinSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
 			if (HttpCode != 200)
 			{
@@ -102,7 +128,11 @@ void UQIRNOnline::JoinFriend(const FString& Name, FQIRNResultCallback Callback)
 				return;
 			}
 			Callback.ExecuteIfBound(true, FString());
-			HandleJoinInfo(Json);
+			// A game found under an earlier sign-in is not joined.
+			if (JoinSession == SessionSerial)
+			{
+				HandleJoinInfo(Json);
+			}
 		}),
 		true);
 }
@@ -111,7 +141,7 @@ void UQIRNOnline::HandleJoinInfo(const TSharedPtr<FJsonObject>& Info)
 {
 	const FString Address = QIRNJson::GetString(Info, TEXT("address"), FString());
 	const FString Host = QIRNJson::GetString(Info, TEXT("host"), FString());
-	if (Address.StartsWith(TEXT("CLOUD:"), ESearchCase::IgnoreCase))
+	if (Address.StartsWith(TEXT("CLOUD:"), ESearchCase::IgnoreCase) && Address.Len() > 6)
 	{
 		SetNotice(FString::Printf(TEXT("Joining %s's crossplay game..."), *Host), JoiningNoticeSeconds);
 		StartCloudMatch(Address.RightChop(6), QIRNJson::GetString(Info, TEXT("mode"), FString()), QIRNJson::GetString(Info, TEXT("map"), FString()),
@@ -145,16 +175,21 @@ void UQIRNOnline::HostCloudMatch(const FString& Mode, const FString& Map, bool b
 	Body->SetBoolField(TEXT("cloud"), true);
 	Body->SetBoolField(TEXT("private"), bPrivate);
 	Body->SetBoolField(TEXT("fresh"), true);
+	const uint32 HostSession = SessionSerial;
 	Request(TEXT("POST"), TEXT("/api/host"), Body,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, ModeSent, bPrivate](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, ModeSent, bPrivate, HostSession](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
-			if (HttpCode != 200)
+			if (HostSession != SessionSerial)
+			{
+				return;
+			}
+			const FString Code = QIRNJson::GetString(Json, TEXT("code"), FString());
+			if (HttpCode != 200 || Code.IsEmpty())
 			{
 				SetNotice(ErrorText(HttpCode, Json), FailureNoticeSeconds);
 				return;
 			}
-			StartCloudMatch(QIRNJson::GetString(Json, TEXT("code"), FString()), ModeSent, QIRNJson::GetString(Json, TEXT("map"), FString()),
-				AccountName, true, bPrivate);
+			StartCloudMatch(Code, ModeSent, QIRNJson::GetString(Json, TEXT("map"), FString()), AccountName, true, bPrivate);
 		}),
 		true);
 }
@@ -181,7 +216,13 @@ void UQIRNOnline::StartCloudMatch(const FString& Code, const FString& Mode, cons
 	}
 	Setup.Streaks = QIRNRules::GetDefaultStreaks();
 	Setup.ClassIndex = 0;
-	HostJoinCode = bHost && !bPrivate && UQIRNMatch::IsValidRoomCode(Code) ? Code : FString();
+	const FString NewJoinCode = bHost && !bPrivate && UQIRNMatch::IsValidRoomCode(Code) ? Code : FString();
+	// A game hosted until now is no longer advertised.
+	if (!HostJoinCode.IsEmpty() && HostJoinCode != NewJoinCode)
+	{
+		StopHosting();
+	}
+	HostJoinCode = NewJoinCode;
 	Match->StartMatch(Setup);
 }
 
