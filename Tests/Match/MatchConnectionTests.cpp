@@ -80,6 +80,10 @@ TEST_F(MatchConnectionTest, WhatTheRoomDidIsWhatThePlayerReads)
 		{"err then close", [](StandInSite& S) { S.SendText(R"({"t":"err","msg":"Kicked by the host."})"); S.CloseSockets(1000, ""); },
 			TEXT("Kicked by the host.")},
 		{"err without text", [](StandInSite& S) { S.SendText(R"({"t":"ERR"})"); }, TEXT("The match server turned us away.")},
+		{"err a while later", [this](StandInSite&) { Room->SendLater(R"({"t":"err","msg":"Round over."})", StandInRoom::FDuration(300)); },
+			TEXT("Round over.")},
+		{"err in answer to a ping", [this](StandInSite&) { Room->AnswerWith("ping", R"({"t":"err","msg":"Too many pings."})"); },
+			TEXT("Too many pings.")},
 	};
 	for (const FCase& Case : Cases)
 	{

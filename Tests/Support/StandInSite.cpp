@@ -341,22 +341,6 @@ size_t StandInSite::SendTextTo(uint64_t Connection, const std::string& Text)
 		});
 }
 
-size_t StandInSite::CloseSocket(uint64_t Connection, uint16_t Code, const std::string& Reason)
-{
-	return RunOnLoop([this, Connection, Code, Reason]
-		{
-			for (const std::unique_ptr<SiteConnection>& Each : Connections)
-			{
-				if (Each->GetId() == Connection && Each->IsSocketOpen())
-				{
-					Each->CloseSocket(Code, Reason, SiteConnection::FClock::now());
-					return size_t(1);
-				}
-			}
-			return size_t(0);
-		});
-}
-
 template<typename TPredicate>
 bool StandInSite::WaitFor(FDuration Timeout, TPredicate Predicate) const
 {

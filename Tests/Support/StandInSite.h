@@ -123,9 +123,8 @@ public:
 	size_t CloseSockets(uint16_t Code, const std::string& Reason);
 	// Resets the TCP connections without a close frame (the client sees 1006).
 	size_t DropSockets();
-	// The same for the one socket of that connection; 1 when it was open, else 0.
+	// Sends to the one socket of that connection; 1 when it was open, else 0.
 	size_t SendTextTo(uint64_t Connection, const std::string& Text);
-	size_t CloseSocket(uint64_t Connection, uint16_t Code, const std::string& Reason);
 	// Replaces the socket hooks; empty members hear nothing.
 	void SetSocketHooks(FSocketHooks Hooks);
 	std::vector<SiteSocketMessage> SocketMessages() const;
