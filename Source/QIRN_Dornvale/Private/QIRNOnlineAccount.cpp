@@ -72,6 +72,7 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 		FCredentialStore::Write(RememberedTokenKey, Token);
 	}
 	OnChanged.Broadcast();
+	LoginEos();
 }
 
 void UQIRNOnline::CheckSession()
@@ -129,6 +130,7 @@ void UQIRNOnline::ClearSession()
 	Token.Empty();
 	AccountName.Empty();
 	AccountState = EQIRNAccountState::SignedOut;
+	EosState = EQIRNEosState::None;
 	++SessionSerial;
 	if (bKeepToken)
 	{
@@ -150,6 +152,7 @@ void UQIRNOnline::SignOut()
 	{
 		Request(TEXT("POST"), TEXT("/api/auth/logout"), nullptr, FQIRNRequestHandler(), true);
 	}
+	LogoutEos();
 	ClearSession();
 }
 

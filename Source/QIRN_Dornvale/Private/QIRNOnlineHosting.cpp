@@ -1,5 +1,6 @@
 #include "QIRNOnline.h"
 
+#include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Kismet/GameplayStatics.h"
@@ -33,6 +34,26 @@ namespace
 		}
 		return Out.Left(MaxTravelNameLength);
 	}
+
+	// An EOS address as the service hands it out: letters, digits, ":", ".", "_" and "-", so
+	// that it never adds or replaces a travel option.
+	bool IsEosAddress(const FString& Address)
+	{
+		constexpr int32 MaxEosAddressLength = 128;
+		if (Address.Len() > MaxEosAddressLength)
+		{
+			return false;
+		}
+		for (const TCHAR Char : Address)
+		{
+			const bool bPlain = (Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') || (Char >= '0' && Char <= '9');
+			if (!bPlain && Char != ':' && Char != '.' && Char != '_' && Char != '-')
+			{
+				return false;
+			}
+		}
+		return true;
+	}
 }
 
 void UQIRNOnline::HostGame(const FString& Mode)
@@ -44,14 +65,16 @@ void UQIRNOnline::HostGame(const FString& Mode)
 	const bool bPvP = Mode.Equals(TEXT("pvp"), ESearchCase::IgnoreCase);
 	if (FParse::Param(FCommandLine::Get(), TEXT("QIRNAppOnly")))
 	{
-		// Without an EOS product of its own this copy hosts for the local network only.
-		UGameInstance* GameInstance = GetGameInstance();
-		UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr;
-		SetNotice(TEXT("Online play isn't available right now - hosting for your local network only."), StartingNoticeSeconds);
-		if (Current)
+		FString Options = FString::Printf(TEXT("listen?mode=%s?Name=%s"), bPvP ? TEXT("pvp") : TEXT("coop"), *TravelName(AccountName));
+		if (EosState != EQIRNEosState::Ready)
 		{
-			UGameplayStatics::OpenLevel(Current, FName(MatchLevel), true,
-				FString::Printf(TEXT("listen?mode=%s?Name=%s?bUseIPSockets"), bPvP ? TEXT("pvp") : TEXT("coop"), *TravelName(AccountName)));
+			Options += TEXT("?bUseIPSockets");
+			SetNotice(TEXT("Online play isn't available right now - hosting for your local network only."), StartingNoticeSeconds);
+		}
+		UGameInstance* GameInstance = GetGameInstance();
+		if (UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr)
+		{
+			UGameplayStatics::OpenLevel(Current, FName(MatchLevel), true, Options);
 		}
 		return;
 	}
@@ -147,10 +170,22 @@ void UQIRNOnline::HandleJoinInfo(const TSharedPtr<FJsonObject>& Info)
 		StartCloudMatch(Address.RightChop(6), QIRNJson::GetString(Info, TEXT("mode"), FString()), QIRNJson::GetString(Info, TEXT("map"), FString()),
 			Host, false, false);
 	}
-	else if (Address.StartsWith(TEXT("EOS:"), ESearchCase::IgnoreCase))
+	else if (Address.StartsWith(TEXT("EOS:"), ESearchCase::IgnoreCase) && EosState == EQIRNEosState::Ready && IsEosAddress(Address))
 	{
-		// This copy has no EOS product set up.
+		SetNotice(FString::Printf(TEXT("Joining %s's game..."), *Host), JoiningNoticeSeconds);
+		UGameInstance* GameInstance = GetGameInstance();
+		if (UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr)
+		{
+			GEngine->SetClientTravel(Current, *FString::Printf(TEXT("[%s]?Name=%s"), *Address, *TravelName(AccountName)));
+		}
+	}
+	else if (Address.StartsWith(TEXT("EOS:"), ESearchCase::IgnoreCase) && EosState == EQIRNEosState::NotSetUp)
+	{
 		SetNotice(TEXT("Online play isn't set up in this copy of the game yet, so online games can't be joined."), FailureNoticeSeconds);
+	}
+	else if (Address.StartsWith(TEXT("EOS:"), ESearchCase::IgnoreCase) && EosState != EQIRNEosState::Ready)
+	{
+		SetNotice(TEXT("Online play isn't connected yet - try again in a few seconds."), FailureNoticeSeconds);
 	}
 	else
 	{

@@ -32,6 +32,7 @@ bool UQIRNOnline::Tick(float DeltaTime)
 	UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
 	if (AccountState == EQIRNAccountState::SignedIn)
 	{
+		RenewEosLogin();
 		StopHostingOutsideGames(World);
 		RunCommandLineAction(World);
 	}
@@ -105,8 +106,20 @@ FString UQIRNOnline::GetStatusLine() const
 {
 	if (FParse::Param(FCommandLine::Get(), TEXT("QIRNAppOnly")))
 	{
-		// Without an EOS product of its own this copy plays on the local network only.
-		return TEXT("Online play not set up - local network only");
+		switch (EosState)
+		{
+		case EQIRNEosState::NotSetUp:
+			return TEXT("Online play not set up - local network only");
+		case EQIRNEosState::Connecting:
+			return TEXT("Connecting to online play...");
+		case EQIRNEosState::Ready:
+			return TEXT("Online play ready");
+		case EQIRNEosState::Failed:
+			return TEXT("Online play unavailable - retrying");
+		case EQIRNEosState::None:
+			break;
+		}
+		return FString();
 	}
 	return AccountState == EQIRNAccountState::SignedIn ? TEXT("Online play ready - crossplay with the browser version") : TEXT("Sign in to play online");
 }

@@ -7,6 +7,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FUniqueNetId;
 class UWorld;
 
 // Where the player stands with the account service.
@@ -16,6 +17,16 @@ enum class EQIRNAccountState : uint8
 	SignedOut,  // no valid sign-in
 	SigningIn,  // a sign-in, account creation or sign-in check is in flight
 	SignedIn,   // Token and AccountName are valid
+};
+
+// Where the local user stands with EOS.
+enum class EQIRNEosState : uint8
+{
+	None,        // no login tried since the last sign-in
+	NotSetUp,    // no EOS product configured, or the engine has no "EOS" online subsystem
+	Connecting,  // a ticket request or login is in flight
+	Ready,       // logged in to EOS
+	Failed,      // the last ticket request or login failed
 };
 
 // Reply of an account-service request: the HTTP status (0 when the request was never sent or
@@ -64,6 +75,11 @@ public:
 	// Ends the sign-in at the account service and forgets it.
 	void SignOut();
 
+	// Logs the local user in to EOS with a ticket of the account service.
+	void LoginEos();
+	// The EOS product user id of local user 0 (32 characters), or empty.
+	FString GetEosProductUserId() const;
+
 	// The world's map is the menu map.
 	static bool IsMenuWorld(const UWorld* World);
 	// The menus' line on online play.
@@ -108,10 +124,23 @@ public:
 	FTSTicker::FDelegateHandle TickerHandle;
 	// The join code others join with while this player hosts; empty otherwise.
 	FString HostJoinCode;
+	EQIRNEosState EosState = EQIRNEosState::None;
+	// The text of the last EOS failure.
+	FString EosError;
+	// Engine-clock seconds of the last EOS login start or result.
+	double LastEosAttempt = 0.0;
+	// The one binding of the EOS identity's login-complete event.
+	FDelegateHandle EosLoginHandle;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
 	void RunCommandLineAction(UWorld* World);
+	void OnEosLoginComplete(int32 LocalUserNum, bool bWasSuccessful, const FUniqueNetId& UserId, const FString& Error);
+	// Logs in again an hour after a success, a minute after a failure.
+	void RenewEosLogin();
+	// Logs local user 0 out of EOS.
+	void LogoutEos();
+
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
 
