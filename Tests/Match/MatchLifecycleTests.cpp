@@ -2,6 +2,7 @@
 
 #include "EngineUtils.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "Kismet/GameplayStatics.h"
 #include "QIRNAudio.h"
 #include "UObject/ScriptClass.h"
@@ -76,6 +77,10 @@ TEST_F(MatchLifecycleTest, FromStartThroughTheRoomBackToTheMenu)
 	EXPECT_EQ(Match->RoomCode, TEXT("ABC123"));
 	EXPECT_EQ(Match->TimeLeft, 600.0f);
 	EXPECT_TRUE(Match->bIsHost);
+	APlayerController* Controller = MatchWorld->GetFirstPlayerController();
+	ASSERT_NE(Controller, nullptr);
+	EXPECT_EQ(Controller->GetCurrentInputModeDebugString(), TEXT("GameOnly"));
+	EXPECT_FALSE(Controller->ShouldShowMouseCursor());
 
 	ASSERT_EQ(Room->Upgrades().size(), 1u);
 	const SiteRequest Upgrade = Room->Upgrades()[0];

@@ -5,6 +5,7 @@
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "GameFramework/Actor.h"
+#include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "IWebSocket.h"
 #include "Kismet/GameplayStatics.h"
@@ -170,6 +171,11 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	if (UQIRNAudio* Audio = GetGameInstance()->GetSubsystem<UQIRNAudio>())
 	{
 		Audio->bCrossplayMatch = true;
+	}
+	if (APlayerController* Controller = InWorld ? InWorld->GetFirstPlayerController() : nullptr)
+	{
+		Controller->SetInputMode(FInputModeGameOnly());
+		Controller->SetShowMouseCursor(false);
 	}
 	Connect();
 }
