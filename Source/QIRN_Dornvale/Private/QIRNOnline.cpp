@@ -50,6 +50,7 @@ void UQIRNOnline::Deinitialize()
 	TickerHandle.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
+	UnbindEos();
 	Super::Deinitialize();
 }
 

@@ -127,6 +127,15 @@ void UQIRNOnline::LogoutEos()
 	}
 }
 
+void UQIRNOnline::UnbindEos()
+{
+	if (const IOnlineIdentityPtr Identity = EosLoginHandle.IsValid() ? EosIdentity() : nullptr)
+	{
+		Identity->ClearOnLoginCompleteDelegate_Handle(0, EosLoginHandle);
+	}
+	EosLoginHandle.Reset();
+}
+
 FString UQIRNOnline::GetEosProductUserId() const
 {
 	const IOnlineIdentityPtr Identity = EosIdentity();

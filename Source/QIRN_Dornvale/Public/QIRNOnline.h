@@ -140,6 +140,8 @@ private:
 	void RenewEosLogin();
 	// Logs local user 0 out of EOS.
 	void LogoutEos();
+	// Drops the binding of the login-complete event.
+	void UnbindEos();
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
