@@ -1,5 +1,7 @@
 #include "MatchFixture.h"
 
+#include "CoreTickerPump.h"
+
 #include "Dom/JsonObject.h"
 
 namespace
@@ -93,6 +95,8 @@ TEST_F(MatchConnectionTest, WhatTheRoomDidIsWhatThePlayerReads)
 		ASSERT_TRUE(RunUntil([&] { return MapName() == TEXT("L_QIRN_Menu"); }));
 		EXPECT_FALSE(Match->World.IsValid());
 		EXPECT_EQ(Online->GetNotice(), Case.Notice);
+		// The room's socket has ended before the next match opens another.
+		ASSERT_TRUE(RunUntil([&] { return Site.OpenSocketCount() == 0; }));
 	}
 }
 
@@ -111,17 +115,17 @@ TEST_F(MatchConnectionTest, ARefusedUpgradeIsAConnectionError)
 TEST_F(MatchConnectionTest, PingsEveryTwoSecondsOfFrameTime)
 {
 	ASSERT_TRUE(EnterAndWelcome());
-	ASSERT_TRUE(RunUntil([&] { return CountOf("ping") >= 1; }));
-	// From the frame of a ping on, frames of 1/16 s: 31 stay quiet, the 32nd pings.
-	const size_t First = CountOf("ping");
-	ASSERT_TRUE(RunUntil([&] { return CountOf("ping") > First; }, 0.0625f));
+	// Frames of 1/16 s until one pings and sets the timer back to 2 s; from there 31 frames stay
+	// quiet and the 32nd pings. Between frames only the sockets are serviced.
+	ASSERT_TRUE(RunUntil([&] { return Match->PingTimer == 2.0; }, 0.0625f));
+	ASSERT_TRUE(PumpCoreTickerUntil([&] { return CountOf("ping") >= 1; }));
+	PumpCoreTickerFor(0.1);
 	const size_t Pinged = CountOf("ping");
 	Game->Tick(31, 0.0625f);
-	FPlatformProcess::Sleep(0.2f);
+	PumpCoreTickerFor(0.2);
 	EXPECT_EQ(CountOf("ping"), Pinged);
 	Game->Tick(1, 0.0625f);
-	EXPECT_TRUE(RunUntil([&] { return CountOf("ping") == Pinged + 1; }, 0.0f));
-	EXPECT_EQ(CountOf("ping"), Pinged + 1);
+	EXPECT_TRUE(PumpCoreTickerUntil([&] { return CountOf("ping") == Pinged + 1; }));
 }
 
 // Connected and silent for more than 12 s: the player leaves, unless the match is over.

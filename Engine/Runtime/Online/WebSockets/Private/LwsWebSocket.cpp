@@ -214,7 +214,11 @@ void FLwsWebSocket::Close(int32 Code, const FString& Reason)
 		return;
 	}
 	State = EState::Closing;
-	KeepAlive = AsShared();
+	// Held until closed; a close the peer began finishes by itself, as it would have anyway.
+	if (OnClosing && !bPeerClosed)
+	{
+		OnClosing(AsShared());
+	}
 	bLocalClose = true;
 	LocalCloseCode = SendableCloseCode(Code);
 	LocalCloseReason = ToUtf8(Reason);
@@ -300,11 +304,6 @@ void FLwsWebSocket::Tick()
 			}
 			break;
 		}
-	}
-	// The module holds the socket while it ticks, so letting go of itself here is safe.
-	if (State == EState::Closed)
-	{
-		KeepAlive.Reset();
 	}
 }
 

@@ -45,8 +45,9 @@ public:
 	void Tick();
 	// A close was asked for and has not finished.
 	bool IsClosing() const { return State == EState::Closing; }
-	// Lets go of a socket still closing when the module shuts down.
-	void ReleaseKeepAlive() { KeepAlive.Reset(); }
+	// Told when a close begins, so that the socket can be held until it has finished (its owner
+	// may let go of it at once); unset: nobody is told.
+	TFunction<void(TSharedRef<FLwsWebSocket>)> OnClosing;
 
 private:
 	enum class EState : uint8
@@ -132,8 +133,6 @@ private:
 	FString PeerCloseReason;
 
 	std::vector<FEvent> Events;
-	// A closing socket holds itself until it has closed, as its owner may let go of it at once.
-	TSharedPtr<FLwsWebSocket> KeepAlive;
 
 	FWebSocketConnectedEvent ConnectedEvent;
 	FWebSocketConnectionErrorEvent ConnectionErrorEvent;

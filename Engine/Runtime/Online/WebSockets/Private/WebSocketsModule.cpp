@@ -66,14 +66,16 @@ void FWebSocketsModule::ShutdownModule()
 	{
 		if (TSharedPtr<FLwsWebSocket> Socket = Each.Pin())
 		{
-			Socket->ReleaseKeepAlive();
+			Socket->OnClosing = nullptr;
 		}
 	}
+	Closing.Empty();
 }
 
 TSharedRef<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
 {
 	TSharedRef<FLwsWebSocket> Socket = MakeShared<FLwsWebSocket>(Url, Protocol, UpgradeHeaders, CACertificatePem, SystemCAFile);
+	Socket->OnClosing = [this](TSharedRef<FLwsWebSocket> Closed) { Closing.AddUnique(Closed); };
 	Sockets.Add(Socket);
 	return Socket;
 }
@@ -99,5 +101,6 @@ bool FWebSocketsModule::Tick(float DeltaSeconds)
 			Sockets.RemoveAt(Index);
 		}
 	}
+	Closing.RemoveAll([](const TSharedRef<FLwsWebSocket>& Each) { return !Each->IsClosing(); });
 	return true;
 }
