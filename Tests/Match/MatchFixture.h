@@ -1,7 +1,7 @@
 #pragma once
 
 // The game with the project's content against a stand-in site with a room behind it, on the test
-// clock, signed in as "ann". The match mode's report of a ready world is made by the tests.
+// clock, signed in as "ann".
 #include "CredentialStore.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
@@ -91,16 +91,11 @@ protected:
 		return Setup;
 	}
 
-	// Starts the match, lets it travel, and reports the match world ready as the match mode does.
+	// Starts the match and lets it travel until the match mode has reported the match world ready.
 	bool Enter(const FQIRNMatchSetup& Setup)
 	{
 		Match->StartMatch(Setup);
-		if (!RunUntil([this] { return MapName() == TEXT("L_QIRN_FPS") || MapName() == TEXT("L_QIRN_Terminal"); }))
-		{
-			return false;
-		}
-		Match->OnWorldReady(Game->World());
-		return true;
+		return RunUntil([this] { return UQIRNMatch::GetActive(Game->World()) == Match; });
 	}
 
 	// Enters and waits for the room's welcome.

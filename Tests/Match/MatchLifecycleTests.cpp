@@ -211,14 +211,15 @@ TEST_F(MatchLifecycleTest, WorldReadyRemovesTheTemplatesActors)
 	static UClass* const Rifle = Make(TEXT("BP_TestRifle_C"), WeaponBase);
 	static UClass* const Bystander = Make(TEXT("BP_ShooterNPCFriend_C"), AActor::StaticClass());
 
-	Match->StartMatch(HostedSetup());
-	ASSERT_TRUE(RunUntil([&] { return MapName() == TEXT("L_QIRN_FPS"); }));
+	ASSERT_TRUE(Enter(HostedSetup()));
+	// The match world's own actors went when its play started; these come after, so the removal the
+	// world-ready makes runs again over them.
 	UWorld* World = Game->World();
 	for (UClass* Class : {Npc, Spawner, Pickup, Rifle, Bystander})
 	{
 		ASSERT_NE(World->SpawnActor<AActor>(Class, FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
 	}
-	Match->OnWorldReady(World);
+	Match->RemoveTemplateActors();
 	for (UClass* Class : {Npc, Spawner, Pickup, Rifle})
 	{
 		EXPECT_FALSE(HasActorOfClass(World, Class)) << TCHAR_TO_UTF8(*Class->GetName());

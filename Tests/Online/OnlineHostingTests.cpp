@@ -207,7 +207,8 @@ TEST_F(OnlineHostingTest, HostingFromTheMenusAsksForTheRoomMode)
 {
 	Online->HostGame(TEXT("PVP"));
 	EXPECT_EQ(Online->GetNotice(), TEXT("Starting a crossplay game..."));
-	ASSERT_TRUE(RunUntil([&] { return Match->bPending; }));
+	// The match travels and reports its world ready within one frame, so the set-up is what stays.
+	ASSERT_TRUE(RunUntil([&] { return !Match->PendingSetup.Code.IsEmpty(); }));
 	EXPECT_EQ(RequestsUnder("/api/host").back().Body, R"({"mode":"dm","cloud":true,"fresh":true})");
 	EXPECT_EQ(Match->PendingSetup.Mode, TEXT("dm"));
 	EXPECT_EQ(Online->HostJoinCode, Match->PendingSetup.Code);
