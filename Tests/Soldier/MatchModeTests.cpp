@@ -3,29 +3,69 @@
 
 #include "EngineUtils.h"
 #include "GameFramework/PlayerStart.h"
+#include "HAL/PlatformProcess.h"
 #include "QIRNMatch.h"
 #include "QIRNMatchMode.h"
+#include "QIRNOnline.h"
 #include "SoldierTestSupport.h"
+#include "StandInRoom.h"
+#include "StandInSite.h"
+
+#include <chrono>
+#include <memory>
 
 namespace
 {
 class MatchMode : public FSoldierTest
 {
 protected:
-	// Reopens the map with a match waiting for it, so the match plays in the new world.
+	void SetUp() override
+	{
+		FSoldierTest::SetUp();
+		ASSERT_NE(Site.Start(), 0);
+		// Without snapshots nothing of the room changes the match between the test's frames.
+		StandInRoom::FOptions Options;
+		Options.bSnapshots = false;
+		Room = std::make_unique<StandInRoom>(Site, Options);
+	}
+
+	void TearDown() override
+	{
+		Room.reset();
+		Site.Stop();
+		FSoldierTest::TearDown();
+	}
+
+	// Reopens the map with a match waiting for it, so the match plays in the new world, and waits
+	// for the room's welcome.
 	void StartMatch(const TCHAR* Mode = TEXT("tdm"))
 	{
 		UQIRNMatch* Service = UQIRNMatch::Get(Harness.World());
+		UQIRNOnline* Online = UQIRNOnline::Get(Harness.World());
 		ASSERT_NE(Service, nullptr);
+		ASSERT_NE(Online, nullptr);
+		Online->SiteUrl = FromUtf8(Site.Url());
+		Service->PendingSetup.Code = TEXT("ROOM42");
+		Service->PendingSetup.Mode = Mode;
+		Service->PendingSetup.PlayerName = TEXT("ann");
 		Service->bPending = true;
 		ASSERT_TRUE(Harness.OpenMap(TEXT("L_Test")));
 		Bind();
 		Match = UQIRNMatch::GetActive(Harness.World());
 		ASSERT_NE(Match, nullptr);
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (Match->MyId < 0 && UQIRNMatch::GetActive(Harness.World()) == Match && std::chrono::steady_clock::now() < Deadline)
+		{
+			Run();
+			FPlatformProcess::Sleep(0.002f);
+		}
+		ASSERT_EQ(Match->MyId, 1) << "the room's welcome";
 		Match->Mode = Mode;
 		Match->bAlive = true;
 	}
 
+	StandInSite Site;
+	std::unique_ptr<StandInRoom> Room;
 	UQIRNMatch* Match = nullptr;
 };
 
@@ -47,6 +87,9 @@ TEST_F(MatchMode, ReportsTheWorldReadyOnlyToAWaitingMatch)
 	StartMatch();
 	EXPECT_EQ(UQIRNMatch::GetActive(Harness.World()), Match);
 	EXPECT_FALSE(Match->bPending);
+	const std::vector<SiteRequest> Upgrades = Room->Upgrades();
+	ASSERT_EQ(Upgrades.size(), 1u);
+	EXPECT_EQ(Upgrades[0].Path(), "/api/room/ROOM42/ws");
 }
 
 TEST_F(MatchMode, WithoutAMatchTheControllerLeavesTheSoldierAlone)

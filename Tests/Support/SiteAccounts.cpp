@@ -234,7 +234,7 @@ std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
 	const bool bFriendOp = Under("/api/friends/") && (Op == "request" || Op == "accept" || Op == "decline" || Op == "cancel" || Op == "join");
 	const bool bInviteOp = !InviteId.empty() && (Op == "accept" || Op == "decline");
 	const bool bPostPath = bAuthPath || bFriendOp || bInviteOp || Path == "/api/presence" || Path == "/api/invites"
-		|| Path == "/api/host" || Path == "/api/host/stop" || Path == "/api/eos/ticket" || Path == "/api/match";
+		|| Path == "/api/host" || Path == "/api/host/stop" || Path == "/api/eos/ticket" || Path == "/api/eos/check" || Path == "/api/match";
 	if (!bGetPath && !bPostPath)
 	{
 		return std::nullopt;
@@ -247,6 +247,17 @@ std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
 	if (Path == "/api/auth/login" || Path == "/api/auth/register")
 	{
 		return SignIn(Request, Path == "/api/auth/register");
+	}
+	if (Path == "/api/eos/check")
+	{
+		const auto Found = Tickets.find(StringField(ParseBody(Request.Body), "ticket"));
+		if (Found == Tickets.end())
+		{
+			return Error(401, "That ticket isn't valid.");
+		}
+		const std::string Puid = Accounts[Found->second].Puid;
+		Tickets.erase(Found);
+		return SiteReply::Json(200, Object({{"puid", Puid}}));
 	}
 	const std::optional<std::string> Account = Bearer(Request);
 	if (!Account)
@@ -304,7 +315,14 @@ std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
 	}
 	if (Path == "/api/eos/ticket")
 	{
-		return SiteReply::Json(200, Object({{"ticket", "stand-in-" + RandomText(32, "0123456789abcdef")}}));
+		FAccount& Mine = Accounts[*Account];
+		if (Mine.Puid.empty())
+		{
+			Mine.Puid = RandomText(32, "0123456789abcdef");
+		}
+		const std::string Ticket = "stand-in-" + RandomText(32, "0123456789abcdef");
+		Tickets[Ticket] = *Account;
+		return SiteReply::Json(200, Object({{"ticket", Ticket}}));
 	}
 	return Ok();  // "/api/match": the report is taken and not read.
 }

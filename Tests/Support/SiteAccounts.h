@@ -30,6 +30,9 @@ public:
 	// A valid token for an existing account, as a sign-in would give; empty when there is none.
 	std::string IssueToken(const std::string& Name);
 
+	// Besides the account service's own endpoints, POST /api/eos/check {"ticket"} answers the
+	// product user id {"puid"} of a ticket it gave out, for the engine's EOS stand-in; tickets are
+	// good for one check.
 	// The reply to a request under /api/, or nullopt when no endpoint of the service has that path.
 	std::optional<SiteReply> Answer(const SiteRequest& Request);
 
@@ -38,6 +41,8 @@ private:
 	{
 		std::string Name;
 		std::string Password;
+		// The EOS product user id its tickets log in as: 32 hexadecimal digits, made on its first ticket.
+		std::string Puid;
 	};
 	struct FHosting
 	{
@@ -61,4 +66,5 @@ private:
 	std::map<std::string, FAccount> Accounts;  // by lower-case name
 	std::map<std::string, std::string> Tokens;  // token -> lower-case account name
 	std::map<std::string, FHosting> Hostings;  // join code -> hosting
+	std::map<std::string, std::string> Tickets;  // EOS ticket -> lower-case account name
 };

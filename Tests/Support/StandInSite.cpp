@@ -254,23 +254,50 @@ SiteReply StandInSite::OnRequest(const SiteRequest& Request)
 	return Reply;
 }
 
-void StandInSite::OnSocketOpened(uint64_t)
+void StandInSite::OnSocketOpened(uint64_t Connection)
 {
+	std::optional<SiteRequest> Upgrade;
 	{
 		const std::lock_guard Lock(RecordMutex);
 		++SocketsOpened;
 		++SocketsOpen;
+		for (auto Each = Received.rbegin(); Each != Received.rend(); ++Each)
+		{
+			if (Each->Connection == Connection)
+			{
+				Upgrade = *Each;
+				break;
+			}
+		}
 	}
 	RecordChanged.notify_all();
+	FSocketHooks Hooks;
+	{
+		const std::lock_guard Lock(ScriptMutex);
+		Hooks = SocketHooks;
+	}
+	if (Hooks.Opened && Upgrade)
+	{
+		Hooks.Opened(Connection, *Upgrade);
+	}
 }
 
 void StandInSite::OnSocketMessage(uint64_t Connection, std::string Text)
 {
 	{
 		const std::lock_guard Lock(RecordMutex);
-		Messages.push_back({Connection, std::move(Text)});
+		Messages.push_back({Connection, Text});
 	}
 	RecordChanged.notify_all();
+	FSocketHooks Hooks;
+	{
+		const std::lock_guard Lock(ScriptMutex);
+		Hooks = SocketHooks;
+	}
+	if (Hooks.Text)
+	{
+		Hooks.Text(Connection, Text);
+	}
 }
 
 void StandInSite::OnSocketEnded(uint64_t Connection, uint16_t Code, std::string Reason, bool bByClient)
@@ -281,6 +308,37 @@ void StandInSite::OnSocketEnded(uint64_t Connection, uint16_t Code, std::string 
 		--SocketsOpen;
 	}
 	RecordChanged.notify_all();
+	FSocketHooks Hooks;
+	{
+		const std::lock_guard Lock(ScriptMutex);
+		Hooks = SocketHooks;
+	}
+	if (Hooks.Ended)
+	{
+		Hooks.Ended(Connection);
+	}
+}
+
+void StandInSite::SetSocketHooks(FSocketHooks Hooks)
+{
+	const std::lock_guard Lock(ScriptMutex);
+	SocketHooks = std::move(Hooks);
+}
+
+size_t StandInSite::SendTextTo(uint64_t Connection, const std::string& Text)
+{
+	return RunOnLoop([this, Connection, Text]
+		{
+			for (const std::unique_ptr<SiteConnection>& Each : Connections)
+			{
+				if (Each->GetId() == Connection && Each->IsSocketOpen())
+				{
+					Each->SendText(Text, 0);
+					return size_t(1);
+				}
+			}
+			return size_t(0);
+		});
 }
 
 template<typename TPredicate>

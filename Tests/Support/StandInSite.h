@@ -66,6 +66,14 @@ public:
 	using FHandler = std::function<SiteReply(const SiteRequest&)>;
 	using FAnswerObserver = std::function<void(const SiteRequest&, const SiteReply&)>;
 	using FDuration = std::chrono::milliseconds;
+	// What a room behind the site hears of its websockets, on the site's thread: Opened with the
+	// upgrade request, Text with each whole text message, Ended when the socket has gone.
+	struct FSocketHooks
+	{
+		std::function<void(uint64_t Connection, const SiteRequest& Upgrade)> Opened;
+		std::function<void(uint64_t Connection, const std::string& Text)> Text;
+		std::function<void(uint64_t Connection)> Ended;
+	};
 
 	StandInSite();
 	~StandInSite() override;
@@ -115,6 +123,10 @@ public:
 	size_t CloseSockets(uint16_t Code, const std::string& Reason);
 	// Resets the TCP connections without a close frame (the client sees 1006).
 	size_t DropSockets();
+	// Sends to the one socket of that connection; 1 when it was open, else 0.
+	size_t SendTextTo(uint64_t Connection, const std::string& Text);
+	// Replaces the socket hooks; empty members hear nothing.
+	void SetSocketHooks(FSocketHooks Hooks);
 	std::vector<SiteSocketMessage> SocketMessages() const;
 	bool WaitForSocketMessages(size_t Count, FDuration Timeout = FDuration(5000)) const;
 	std::vector<SiteSocketEnd> SocketEnds() const;
@@ -164,6 +176,7 @@ private:
 	mutable std::mutex ScriptMutex;
 	std::map<std::pair<std::string, std::string>, FRoute> Routes;
 	FAnswerObserver AnswerObserver;
+	FSocketHooks SocketHooks;
 
 	mutable std::mutex RecordMutex;
 	mutable std::condition_variable RecordChanged;

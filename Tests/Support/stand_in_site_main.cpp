@@ -1,11 +1,14 @@
 // qirn_stand_in_site: runs the stand-in site from the command line for the demos.
-//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]
+//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME] [--room BOTS]
 // The password of --user is read from the environment variable QIRN_SITE_PASSWORD, so it
 // never shows in the process list. Prints "site <url>" first (the room websocket is under
 // /api/room/<code>/ws), then one line per request it answers: "<method> <path> -> <status>";
-// headers, bodies and query strings (passwords, tokens) are never printed. Runs until
-// interrupted (Ctrl+C) or terminated.
+// headers, bodies and query strings (passwords, tokens) are never printed. With --room every
+// room socket gets a room with that many bots walking about (welcome, 20 snapshots a second,
+// pongs); at the end it prints what the room received: the count of each message type and how
+// each socket ended. Runs until interrupted (Ctrl+C) or terminated.
 
+#include "StandInRoom.h"
 #include "StandInSite.h"
 
 #include <csignal>
@@ -13,13 +16,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace
 {
 	int Usage()
 	{
-		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]\n"
+		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME] [--room BOTS]\n"
 			"  --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
 		return 2;
 	}
@@ -45,6 +50,7 @@ int main(int Argc, char** Argv)
 	bool bTls = false;
 	std::string CertOut;
 	std::string User;
+	long Bots = -1;
 	for (int i = 1; i < Argc; ++i)
 	{
 		const std::string Arg = Argv[i];
@@ -65,6 +71,15 @@ int main(int Argc, char** Argv)
 		else if (Arg == "--cert-out" && bHasValue)
 		{
 			CertOut = Argv[++i];
+		}
+		else if (Arg == "--room" && bHasValue)
+		{
+			char* End = nullptr;
+			Bots = std::strtol(Argv[++i], &End, 10);
+			if (*End != '\0' || Bots < 0 || Bots > 16)
+			{
+				return Usage();
+			}
 		}
 		else if (Arg == "--user" && bHasValue)
 		{
@@ -118,8 +133,36 @@ int main(int Argc, char** Argv)
 	std::printf("site %s\n", Site.Url().c_str());
 	std::fflush(stdout);
 
+	std::unique_ptr<StandInRoom> Room;
+	if (Bots >= 0)
+	{
+		StandInRoom::FOptions Options;
+		Options.Bots = static_cast<int>(Bots);
+		Room = std::make_unique<StandInRoom>(Site, Options);
+	}
+
 	int Signal = 0;
 	sigwait(&Stops, &Signal);
+	if (Room)
+	{
+		std::map<std::string, size_t> Counts;
+		for (const std::string& Type : Room->ClientTypes())
+		{
+			++Counts[Printable(Type)];
+		}
+		std::printf("room sent %zu snapshots and received:", Room->SnapshotsSent());
+		for (const auto& [Type, Count] : Counts)
+		{
+			std::printf(" %zu %s", Count, Type.c_str());
+		}
+		std::printf("\n");
+		Room.reset();
+	}
 	Site.Stop();
+	for (const SiteSocketEnd& End : Site.SocketEnds())
+	{
+		std::printf("room socket %s: %u \"%s\"\n", End.bByClient ? "closed by the game" : "ended", End.Code, Printable(End.Reason).c_str());
+	}
+	std::fflush(stdout);
 	return 0;
 }

@@ -375,6 +375,22 @@ TEST_F(WebSocketTest, CloseIsCleanOnlyWhenThePeerAnswers)
 	EXPECT_TRUE(Log.Errors.empty());
 }
 
+// An owner may let go of a socket as soon as it has asked to close: the close frame still goes
+// out, and the socket goes once the peer has answered.
+TEST_F(WebSocketTest, ASocketLetGoWhileClosingStillCloses)
+{
+	TSharedPtr<IWebSocket> Socket = ConnectToRoom();
+	ASSERT_TRUE(Socket.IsValid());
+	const TWeakPtr<IWebSocket> Watched = Socket;
+	Socket->Close(1000, TEXT("left"));
+	Socket.Reset();
+	EXPECT_TRUE(Watched.IsValid());
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketEnds().size() == 1 && !Watched.IsValid(); }));
+	EXPECT_EQ(Site.SocketEnds()[0].Code, 1000);
+	EXPECT_EQ(Site.SocketEnds()[0].Reason, "left");
+	EXPECT_TRUE(Site.SocketEnds()[0].bByClient);
+}
+
 // A proxy named by the environment never sees a websocket to this machine.
 TEST_F(WebSocketTest, LoopbackGoesDirectWhateverProxyTheEnvironmentNames)
 {

@@ -42,22 +42,16 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 
 void UQIRNOnline::Deinitialize()
 {
+	if (!HostJoinCode.IsEmpty())
+	{
+		StopHosting();
+	}
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
+	UnbindEos();
 	Super::Deinitialize();
-}
-
-bool UQIRNOnline::Tick(float DeltaTime)
-{
-	const double Now = FPlatformTime::Seconds();
-	if (!Notice.IsEmpty() && Now > NoticeExpiry)
-	{
-		Notice.Empty();
-		OnChanged.Broadcast();
-	}
-	return true;
 }
 
 void UQIRNOnline::SetNotice(const FString& Text, float Seconds)

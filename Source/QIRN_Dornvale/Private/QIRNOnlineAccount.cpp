@@ -76,6 +76,7 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 	}
 	UQIRNNetLibrary::SetSavedPlayerName(AccountName);
 	OnChanged.Broadcast();
+	LoginEos();
 }
 
 void UQIRNOnline::CheckSession()
@@ -133,6 +134,7 @@ void UQIRNOnline::ClearSession()
 	Token.Empty();
 	AccountName.Empty();
 	AccountState = EQIRNAccountState::SignedOut;
+	EosState = EQIRNEosState::None;
 	++SessionSerial;
 	if (bKeepToken)
 	{
@@ -154,6 +156,7 @@ void UQIRNOnline::SignOut()
 	{
 		Request(TEXT("POST"), TEXT("/api/auth/logout"), nullptr, FQIRNRequestHandler(), true);
 	}
+	LogoutEos();
 	ClearSession();
 	const UWorld* World = GetGameInstance() ? GetGameInstance()->GetWorld() : nullptr;
 	if (World && !World->GetMapName().Contains(TEXT("L_QIRN_Menu")))

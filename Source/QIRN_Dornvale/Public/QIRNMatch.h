@@ -1,39 +1,157 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Dom/JsonObject.h"
+#include "QIRNLoadout.h"
 #include "Subsystems/GameInstanceSubsystem.h"
-#include "UObject/WeakObjectPtrTemplates.h"
+#include "Tickable.h"
 #include "QIRNMatch.generated.h"
 
+class IWebSocket;
 class UWorld;
 
-// The crossplay match service of the game instance: the world its match plays in and the state
-// of the local player the match controller reads. Game thread only.
+// What starts a crossplay match.
+struct FQIRNMatchSetup
+{
+	// Room code: part of the travel options and of the room's address.
+	FString Code;
+	FString Mode = TEXT("tdm");
+	// "terminal" (any case) selects the Terminal level, anything else the main level.
+	FString Map;
+	// The room host's name: the own account name when hosting, the host's when joining.
+	FString PlayerName;
+	bool bPrivate = false;
+	bool bHost = false;
+	FQIRNLoadout Class;
+	// Used only when it holds exactly three ids.
+	TArray<FString> Streaks;
+	TArray<FQIRNLoadout> Loadouts;
+	int32 ClassIndex = 0;
+};
+
+// The client of the room server: owns a crossplay match from its set-up until the player leaves.
+// It travels to the match level, binds itself to the world the match mode reports ready, opens
+// the room's websocket, queues what the room sends and handles it in its tick, watches the
+// connection and leaves with a reason for the player when something goes wrong.
 UCLASS()
-class UQIRNMatch : public UGameInstanceSubsystem
+class UQIRNMatch : public UGameInstanceSubsystem, public FTickableGameObject
 {
 	GENERATED_BODY()
 
 public:
-	// The game instance's match service; null without one.
+	// The match of the object's game instance; null when there is none.
 	static UQIRNMatch* Get(const UObject* WorldContextObject);
-	// The match service when its match plays in the context object's very world.
+	// Get, but only while the match is bound to the object's own world.
 	static UQIRNMatch* GetActive(const UObject* WorldContextObject);
+	// Room codes are 1 to 64 letters, digits, "_" or "-", so that a code never changes the travel
+	// options or the room's address.
+	static bool IsValidRoomCode(const FString& Code);
+	// The level of a map id.
+	static FString GetLevelPath(const FString& MapId);
+	// The room's address for the site URL and room code; empty when the code is not one.
+	static FString RoomAddress(const FString& SiteUrl, const FString& Code);
+	// Whether the account token may go with an upgrade to Address: wss, or ws to this machine.
+	static bool MayCarryToken(const FString& Address);
 
-	// A world has started play: a pending match now plays in it; without one nothing happens.
-	void OnWorldReady(UWorld* World);
+	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
+	virtual void Deinitialize() override;
 
+	virtual void Tick(float DeltaTime) override;
+	virtual bool IsTickable() const override;
+	virtual bool IsTickableWhenPaused() const override { return true; }
+	virtual ETickableTickType GetTickableTickType() const override;
+	virtual TStatId GetStatId() const override { return TStatId(); }
+
+	// Keeps the set-up and travels to its level with the match mode and the room code.
+	void StartMatch(const FQIRNMatchSetup& Setup);
+	// Binds the match to its world, resets the match state and connects; nothing without a
+	// pending set-up.
+	void OnWorldReady(UWorld* InWorld);
+	void RemoveTemplateActors();
+	void Connect();
+	// Closes the socket from this side with 1000 "left".
+	void Disconnect();
+	// Leaves the match for the menu; a non-empty message shows on the notice line.
+	void LeaveMatch(const FString& Message);
+	// The room server's clock in milliseconds, as estimated here.
+	double ServerNowMs() const;
+	// One message of the room.
+	void HandleMessage(const TSharedPtr<FJsonObject>& Message);
+	// Sends one message to the room; false (nothing sent) while the socket is not open.
+	bool SendJson(const TSharedRef<FJsonObject>& Message);
 	// Ends a running killcam replay.
 	void SkipKillcam() { bKillcamPlaying = false; }
 
-	// A match waits for its map's world to start play.
-	bool bPending = false;
+	FString Mode = TEXT("tdm");
+	FString Map;
+	FString RoomCode;
+	FString PlayerName;
+	bool bPrivate = false;
+	bool bIsHost = false;
+	bool bConnected = false;
+	int32 MyId = -1;
+	int32 MyTeam = -1;
+	FString State = TEXT("live");
+	// Platform seconds when the current phase ends.
+	double StateEndsAt = 0.0;
+	int32 TeamScores[2] = {0, 0};
+	float TimeLeft = 0.0f;
+	int32 IntrudersLeft = 0;
+	int32 IntrudersTotal = 0;
 	bool bOver = false;
+	bool bWon = false;
+	float Hp = 100.0f;
 	bool bAlive = false;
+	float RespawnTimer = 0.0f;
+	float StunTimer = 0.0f;
+	float MatchClock = 0.0f;
+	FQIRNLoadout Class;
+	TArray<FQIRNLoadout> Loadouts;
+	int32 ClassIndex = 0;
+	TArray<FString> Streaks;
+	TArray<FString> ReadyStreaks;
+	int32 ReadyCount = 0;
+	double SweepUntilMs = 0.0;
+	double LightsOutUntilMs = 0.0;
+	TSharedPtr<FJsonObject> Mission;
+	int32 MyKills = 0;
+	int32 MyDeaths = 0;
+	int32 MyEnemyKills = 0;
+	FQIRNMatchSetup PendingSetup;
+	bool bPending = false;
+	TWeakObjectPtr<UWorld> World;
+	TSharedPtr<IWebSocket> Socket;
+	// Received texts not yet handled.
+	TArray<FString> Inbox;
+	// A reason to leave; the next tick leaves the match with it.
+	FString PendingError;
+	// Server milliseconds minus platform milliseconds.
+	double ClockOffset = 0.0;
+	bool bClockSynced = false;
+	double StateTimer = 0.0;
+	double PingTimer = 0.0;
+	TMap<int32, double> LastShotMs;
+	bool bHidden = false;
+	double WorldReadyTime = 0.0;
+	// Platform seconds when a message was last handled, or the socket opened.
+	double LastRecvTime = 0.0;
+	// This side is closing the socket: its callbacks are ignored until the next world ready.
+	bool bClosing = false;
+	bool bKillcamPending = false;
 	bool bKillcamPlaying = false;
-	// The room's mode id.
-	FString Mode;
+	double KillcamStartAt = 0.0;
+	double KillcamFromMs = 0.0;
+	double KillcamToMs = 0.0;
+	double KillcamPlayStart = 0.0;
+	int32 KillcamKillerId = -1;
+	FString KillcamWeapon;
+	bool bPickupsPlaced = false;
 
 private:
-	TWeakObjectPtr<UWorld> MatchWorld;
+	void OnSocketConnected();
+	void OnSocketError(const FString& Error);
+	void OnSocketClosed(int32 StatusCode, const FString& Reason, bool bWasClean);
+	void OnSocketMessage(const FString& Text);
+	// The connection watch of each tick; false when the tick is to end here.
+	bool WatchConnection(float DeltaTime);
 };

@@ -7,6 +7,9 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FUniqueNetId;
+class UWorld;
+
 // Where the player stands with the account service.
 enum class EQIRNAccountState : uint8
 {
@@ -14,6 +17,16 @@ enum class EQIRNAccountState : uint8
 	SignedOut,  // no valid sign-in
 	SigningIn,  // a sign-in, account creation or sign-in check is in flight
 	SignedIn,   // Token and AccountName are valid
+};
+
+// Where the local user stands with EOS.
+enum class EQIRNEosState : uint8
+{
+	None,        // no login tried since the last sign-in
+	NotSetUp,    // no EOS product configured, or the engine has no "EOS" online subsystem
+	Connecting,  // a ticket request or login is in flight
+	Ready,       // logged in to EOS
+	Failed,      // the last ticket request or login failed
 };
 
 // Reply of an account-service request: the HTTP status (0 when the request was never sent or
@@ -62,10 +75,39 @@ public:
 	// Ends the sign-in at the account service and forgets it.
 	void SignOut();
 
+	// Logs the local user in to EOS with a ticket of the account service.
+	void LoginEos();
+	// The EOS product user id of local user 0 (32 characters), or empty.
+	FString GetEosProductUserId() const;
+
+	// The world's map is the menu map.
+	static bool IsMenuWorld(const UWorld* World);
+	// The menus' line on online play.
+	FString GetStatusLine() const;
+
 	// Shows Text on the notice line for Seconds (a new notice replaces the old one).
 	void SetNotice(const FString& Text, float Seconds);
 	// The notice line; empty when none is shown.
 	FString GetNotice() const;
+
+	// Hosts from the menus: a crossplay room of the room mode for Mode ("pvp": "dm", else "coop"),
+	// or with the app-only switch the match level as a listen server.
+	void HostGame(const FString& Mode);
+	// Joins by a join code: the letters and digits of Code, six of them.
+	void JoinWithCode(const FString& Code, FQIRNResultCallback Callback);
+	// Joins the game the friend of that name hosts.
+	void JoinFriend(const FString& Name, FQIRNResultCallback Callback);
+	// Goes to the game a join-info reply names.
+	void HandleJoinInfo(const TSharedPtr<FJsonObject>& Info);
+	// Starts a crossplay room of that mode ("tdm" when empty) and map (the room's choice when
+	// empty), private or public.
+	void HostCloudMatch(const FString& Mode, const FString& Map, bool bPrivate);
+	// Builds the match set-up with the rules' default classes and streaks and starts the match.
+	void StartCloudMatch(const FString& Code, const FString& Mode, const FString& Map, const FString& HostName, bool bHost, bool bPrivate);
+	// Ends hosting at the account service.
+	void StopHosting();
+	// Returns the current world to the menu map.
+	void LeaveToMenu();
 
 	// Broadcast after every change of the account state or the notice line.
 	FQIRNOnlineChanged OnChanged;
@@ -80,8 +122,30 @@ public:
 	// Engine-clock seconds when the notice line clears.
 	double NoticeExpiry = 0.0;
 	FTSTicker::FDelegateHandle TickerHandle;
+	// The join code others join with while this player hosts; empty otherwise.
+	FString HostJoinCode;
+	EQIRNEosState EosState = EQIRNEosState::None;
+	// The text of the last EOS failure.
+	FString EosError;
+	// Engine-clock seconds of the last EOS login start or result.
+	double LastEosAttempt = 0.0;
+	// The one binding of the EOS identity's login-complete event.
+	FDelegateHandle EosLoginHandle;
 
 private:
+	// The one command-line action of the run, once signed in on the menu map.
+	void RunCommandLineAction(UWorld* World);
+	void OnEosLoginComplete(int32 LocalUserNum, bool bWasSuccessful, const FUniqueNetId& UserId, const FString& Error);
+	// Logs in again an hour after a success, a minute after a failure.
+	void RenewEosLogin();
+	// Logs local user 0 out of EOS.
+	void LogoutEos();
+	// Drops the binding of the login-complete event.
+	void UnbindEos();
+
+	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
+	void StopHostingOutsideGames(UWorld* World);
+
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
 	// True when secrets sent to Url stay private: https, or plain http to this machine.

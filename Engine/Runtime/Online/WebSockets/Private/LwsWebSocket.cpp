@@ -214,6 +214,11 @@ void FLwsWebSocket::Close(int32 Code, const FString& Reason)
 		return;
 	}
 	State = EState::Closing;
+	// Held until closed; a close the peer began finishes by itself, as it would have anyway.
+	if (OnClosing && !bPeerClosed)
+	{
+		OnClosing(AsShared());
+	}
 	bLocalClose = true;
 	LocalCloseCode = SendableCloseCode(Code);
 	LocalCloseReason = ToUtf8(Reason);

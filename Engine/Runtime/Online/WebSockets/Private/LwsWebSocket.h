@@ -21,7 +21,7 @@ class FHostLookup;
 // proxy that http_proxy names, as libwebsockets would take it; the proxy is looked up the same
 // way and finds the host itself. wss trusts CACertificatePem when given, else the system's
 // certificate bundle SystemCAFile, and nothing else.
-class FLwsWebSocket : public IWebSocket
+class FLwsWebSocket : public IWebSocket, public TSharedFromThis<FLwsWebSocket>
 {
 public:
 	FLwsWebSocket(const FString& InUrl, const FString& InProtocol, const TMap<FString, FString>& InUpgradeHeaders, const std::string& InCACertificatePem, const std::string& InSystemCAFile);
@@ -40,8 +40,14 @@ public:
 	FWebSocketClosedEvent& OnClosed() override { return ClosedEvent; }
 	FWebSocketMessageEvent& OnMessage() override { return MessageEvent; }
 
-	// Services the connection and delivers its events; the module calls it every tick.
+	// Services the connection and delivers its events; the module calls it every tick, holding
+	// the socket.
 	void Tick();
+	// A close was asked for and has not finished.
+	bool IsClosing() const { return State == EState::Closing; }
+	// Told when a close begins, so that the socket can be held until it has finished (its owner
+	// may let go of it at once); unset: nobody is told.
+	TFunction<void(TSharedRef<FLwsWebSocket>)> OnClosing;
 
 private:
 	enum class EState : uint8

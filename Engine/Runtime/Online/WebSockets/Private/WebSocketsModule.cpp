@@ -1,12 +1,21 @@
 #include "WebSocketsModule.h"
 
+#include "HAL/PlatformProcess.h"
 #include "LwsWebSocket.h"
 #include "Modules/ModuleManager.h"
+
+#include <chrono>
 
 #include <curl/curl.h>
 #include <libwebsockets.h>
 
 IMPLEMENT_MODULE(FWebSocketsModule, WebSockets)
+
+namespace
+{
+	// How long sockets still closing at shutdown may take to finish, in real time.
+	constexpr std::chrono::milliseconds ShutdownCloseTime{1000};
+}
 
 FWebSocketsModule::FWebSocketsModule() = default;
 
@@ -35,11 +44,38 @@ void FWebSocketsModule::ShutdownModule()
 {
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
+	// Sockets still closing get a short while to finish, so that their peers hear why they went.
+	const auto Deadline = std::chrono::steady_clock::now() + ShutdownCloseTime;
+	for (bool bClosing = true; bClosing && std::chrono::steady_clock::now() < Deadline;)
+	{
+		bClosing = false;
+		for (const TWeakPtr<FLwsWebSocket>& Each : Sockets)
+		{
+			if (TSharedPtr<FLwsWebSocket> Socket = Each.Pin(); Socket.IsValid() && Socket->IsClosing())
+			{
+				Socket->Tick();
+				bClosing = bClosing || Socket->IsClosing();
+			}
+		}
+		if (bClosing)
+		{
+			FPlatformProcess::Sleep(0.002f);
+		}
+	}
+	for (const TWeakPtr<FLwsWebSocket>& Each : Sockets)
+	{
+		if (TSharedPtr<FLwsWebSocket> Socket = Each.Pin())
+		{
+			Socket->OnClosing = nullptr;
+		}
+	}
+	Closing.Empty();
 }
 
 TSharedRef<IWebSocket> FWebSocketsModule::CreateWebSocket(const FString& Url, const FString& Protocol, const TMap<FString, FString>& UpgradeHeaders)
 {
 	TSharedRef<FLwsWebSocket> Socket = MakeShared<FLwsWebSocket>(Url, Protocol, UpgradeHeaders, CACertificatePem, SystemCAFile);
+	Socket->OnClosing = [this](TSharedRef<FLwsWebSocket> Closed) { Closing.AddUnique(Closed); };
 	Sockets.Add(Socket);
 	return Socket;
 }
@@ -65,5 +101,6 @@ bool FWebSocketsModule::Tick(float DeltaSeconds)
 			Sockets.RemoveAt(Index);
 		}
 	}
+	Closing.RemoveAll([](const TSharedRef<FLwsWebSocket>& Each) { return !Each->IsClosing(); });
 	return true;
 }

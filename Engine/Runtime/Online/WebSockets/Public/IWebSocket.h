@@ -16,7 +16,8 @@ public:
 	virtual void Connect() = 0;
 	// Sends a close frame with Code and Reason; OnClosed follows, clean when the peer answers with
 	// its close frame, unclean when it does not within 5 s on the engine clock. A socket still
-	// connecting is aborted instead and reports nothing more.
+	// connecting is aborted instead and reports nothing more. A closing socket finishes its close
+	// even when its owner lets go of it at once.
 	virtual void Close(int32 Code = 1000, const FString& Reason = FString()) = 0;
 	virtual bool IsConnected() = 0;
 	// Sends Data as one UTF-8 text message; dropped when the socket is not connected.

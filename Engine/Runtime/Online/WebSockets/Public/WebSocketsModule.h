@@ -35,6 +35,8 @@ private:
 	bool Tick(float DeltaSeconds);
 
 	TArray<TWeakPtr<FLwsWebSocket>> Sockets;
+	// Sockets closing, held until they have closed.
+	TArray<TSharedRef<FLwsWebSocket>> Closing;
 	FTSTicker::FDelegateHandle TickerHandle;
 	std::string CACertificatePem;
 	// The system's certificate bundle; empty when none is known, and wss then fails.

@@ -1,0 +1,122 @@
+#pragma once
+
+// The game with the project's content against a stand-in site with a room behind it, on the test
+// clock, signed in as "ann".
+#include "CredentialStore.h"
+#include "Engine/World.h"
+#include "HAL/PlatformProcess.h"
+#include "Misc/TestClock.h"
+#include "QIRNMatch.h"
+#include "QIRNOnline.h"
+#include "ScopedTempDir.h"
+#include "StandInRoom.h"
+#include "StandInSite.h"
+#include "StdStringConversion.h"
+#include "TestPrinting.h"
+#include "WorldHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+class MatchTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_FALSE(Temp.Get().IsEmpty());
+		FCredentialStore::SetTestFolder(Temp / TEXT("Credentials"));
+		Site.AddAccount("ann", "night shift");
+		ASSERT_NE(Site.Start(), 0);
+		Room = std::make_unique<StandInRoom>(Site);
+		FWorldHarness::FOptions Options;
+		Options.CommandLine = TEXT("-QIRNSite=") + FromUtf8(Site.Url());
+		Options.SavedDir = Temp / TEXT("Saved");
+		Game = MakeUnique<FWorldHarness>(Options);
+		ASSERT_TRUE(Game->IsOpen());
+		Online = UQIRNOnline::Get(Game->World());
+		Match = UQIRNMatch::Get(Game->World());
+		ASSERT_NE(Online, nullptr);
+		ASSERT_NE(Match, nullptr);
+		Token = Site.IssueToken("ann");
+		Online->SetSignedIn(TEXT("ann"), FromUtf8(Token), false);
+	}
+
+	void TearDown() override
+	{
+		Game.Reset();
+		Room.reset();
+		Site.Stop();
+		FCredentialStore::SetTestFolder(FString());
+	}
+
+	// Runs frames of DeltaSeconds with short real pauses until Done; false after ten seconds of
+	// real time. The test clock stands still.
+	bool RunUntil(const std::function<bool()>& Done, float DeltaSeconds = 0.01f)
+	{
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (!Done())
+		{
+			if (std::chrono::steady_clock::now() > Deadline)
+			{
+				return false;
+			}
+			Game->Tick(1, DeltaSeconds);
+			FPlatformProcess::Sleep(0.002f);
+		}
+		return true;
+	}
+
+	// Runs frames for Seconds of real time.
+	void RunFor(double Seconds)
+	{
+		const auto Until = std::chrono::steady_clock::now() + std::chrono::duration<double>(Seconds);
+		RunUntil([Until] { return std::chrono::steady_clock::now() > Until; });
+	}
+
+	FString MapName() const { return Game->World() ? Game->World()->GetMapName() : FString(); }
+
+	// A public room this player hosts.
+	static FQIRNMatchSetup HostedSetup(const FString& Code = TEXT("ABC123"))
+	{
+		FQIRNMatchSetup Setup;
+		Setup.Code = Code;
+		Setup.Mode = TEXT("tdm");
+		Setup.PlayerName = TEXT("ann");
+		Setup.bHost = true;
+		return Setup;
+	}
+
+	// Starts the match and lets it travel until the match mode has reported the match world ready.
+	bool Enter(const FQIRNMatchSetup& Setup)
+	{
+		Match->StartMatch(Setup);
+		return RunUntil([this] { return UQIRNMatch::GetActive(Game->World()) == Match; });
+	}
+
+	// Enters and waits for the room's welcome.
+	bool EnterAndWelcome(const FQIRNMatchSetup& Setup = HostedSetup())
+	{
+		return Enter(Setup) && RunUntil([this] { return Match->MyId >= 0; });
+	}
+
+	size_t CountOf(const std::string& Type) const
+	{
+		const std::vector<std::string> Types = Room->ClientTypes();
+		return static_cast<size_t>(std::count(Types.begin(), Types.end(), Type));
+	}
+
+	// Declared first: the clock outlives the game that reads it.
+	FTestClock Clock{1000.0};
+	FScopedTempDir Temp;
+	StandInSite Site;
+	std::unique_ptr<StandInRoom> Room;
+	TUniquePtr<FWorldHarness> Game;
+	UQIRNOnline* Online = nullptr;
+	UQIRNMatch* Match = nullptr;
+	std::string Token;
+};
