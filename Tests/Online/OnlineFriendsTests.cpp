@@ -4,6 +4,7 @@
 #include "CredentialStore.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
+#include "Misc/CommandLine.h"
 #include "Misc/TestClock.h"
 #include "ScopedTempDir.h"
 #include "Sound/SoundWave.h"
@@ -403,4 +404,29 @@ TEST_F(OnlineFriendsTest, RepliesOfAnEarlierSignInAreNotApplied)
 	SignIn("ann");
 	ASSERT_TRUE(RunUntil([&] { return Online->Invites.Num() == 1 && Online->Friends.Num() == 1; }));
 	EXPECT_EQ(Online->Invites[0].From, TEXT("cat"));
+}
+
+// On a listen server of the pvp mode the report says "pvp", and hosting once the game has a join code.
+TEST_F(OnlineFriendsTest, PresenceOnAListenServerSaysPvpAndHosting)
+{
+	const FString CommandLine = FCommandLine::Get();
+	FCommandLine::Set(*(CommandLine + TEXT(" -QIRNAppOnly")));
+	Online->HostGame(TEXT("pvp"));
+	FCommandLine::Set(*CommandLine);
+	ASSERT_TRUE(RunUntil([&] { return Game->World() && Game->World()->GetMapName() == TEXT("L_QIRN_FPS"); }));
+	ASSERT_EQ(Game->World()->GetNetMode(), NM_ListenServer);
+	EXPECT_EQ(Online->GetActivity(Game->World()), TEXT("pvp"));
+	ASSERT_TRUE(RunUntil([&] { return !Online->bPresencePending; }));
+	Settle();
+
+	const size_t Before = RequestsTo("/api/presence").size();
+	Clock.Advance(5.0);
+	ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/presence").size() == Before + 1; }));
+	EXPECT_EQ(RequestsTo("/api/presence").back().Body, R"({"activity":"pvp","hosting":false})");
+
+	Online->HostJoinCode = TEXT("ABC123");
+	ASSERT_TRUE(RunUntil([&] { return !Online->bPresencePending; }));
+	Clock.Advance(5.0);
+	ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/presence").size() == Before + 2; }));
+	EXPECT_EQ(RequestsTo("/api/presence").back().Body, R"({"activity":"pvp","hosting":true})");
 }
