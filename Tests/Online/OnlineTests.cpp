@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -378,6 +379,8 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 	EXPECT_TRUE(Online->GetNotice().IsEmpty());
 
 	// A 401 to /api/auth/ never signs out.
+	Site.Script("GET", "/api/friends", SiteReply::Json(200, "{}"));
+	Site.Script("POST", "/api/presence", SiteReply::Json(200, "{}"));
 	Online->SetSignedIn(TEXT("ann"), TEXT("tok-new"), true);
 	Site.Script("POST", "/api/auth/login", SiteReply::Json(401, R"({"error":"Wrong name or password."})"));
 	FReply Login;
@@ -392,11 +395,17 @@ TEST_F(OnlineTest, LateRejectionDoesNotSignOutALaterSignIn)
 {
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
+	// The sign-ins' own polls are answered, so that only the late rejection could sign out.
+	Site.Script("GET", "/api/friends", SiteReply::Json(200, "{}"));
+	Site.Script("POST", "/api/presence", SiteReply::Json(200, "{}"));
 	Online->SetSignedIn(TEXT("ann"), TEXT("tok-a"), true);
 	Site.Script("POST", "/api/host/stop", SiteReply::Json(401, "{}").After(milliseconds(300)));
 	FReply Reply;
 	Online->Request(TEXT("POST"), TEXT("/api/host/stop"), nullptr, Record(Reply), true);
-	ASSERT_TRUE(RunUntil([&]() { return Site.Requests().size() == 1; }));
+	ASSERT_TRUE(RunUntil([&]() {
+		const std::vector<SiteRequest> Seen = Site.Requests();
+		return std::any_of(Seen.begin(), Seen.end(), [](const SiteRequest& Each) { return Each.Path() == "/api/host/stop"; });
+	}));
 
 	// Signed out and in again (the web page hands over a new sign-in) while the reply is on its way.
 	Online->SignOutLocal();

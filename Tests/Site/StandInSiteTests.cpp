@@ -282,6 +282,7 @@ namespace
 			{"POST", "/api/friends/request", R"({"name":"Zed"})", 404, R"("error":)"},
 			{"POST", "/api/friends/accept", R"({"name":"Bo"})", 404, R"("error":)"},
 			{"POST", "/api/friends/decline", R"({"name":"Bo"})", 404, R"("error":)"},
+			{"POST", "/api/friends/cancel", R"({"name":"Bo"})", 200, R"("message":"Request cancelled.")"},
 			{"POST", "/api/friends/cancel", R"({"name":"Bo"})", 404, R"("error":)"},
 			{"POST", "/api/presence", R"({"activity":"solo","hosting":true})", 200, R"("friendRequests":0)"},
 			{"POST", "/api/invites", R"({"name":"Bo"})", 404, R"("error":)"},

@@ -277,23 +277,23 @@ std::optional<SiteReply> SiteAccounts::Answer(const SiteRequest& Request)
 	}
 	if (Path == "/api/friends")
 	{
-		return SiteReply::Json(200, R"({"friends":[],"incoming":[],"outgoing":[]})");
+		return Friends(*Account);
 	}
 	if (bFriendOp)
 	{
-		return FriendAction(Me.Name, Op, Request);
+		return FriendAction(*Account, Op, Request);
 	}
 	if (Path == "/api/presence")
 	{
-		return SiteReply::Json(200, R"({"invites":[],"friendRequests":0})");
+		return Presence(*Account, Request);
 	}
 	if (Path == "/api/invites")
 	{
-		return Error(404, StringField(ParseBody(Request.Body), "name") + " isn't on your friends list.");
+		return Invite(*Account, Request);
 	}
 	if (bInviteOp)
 	{
-		return Error(404, "That invite has expired.");
+		return InviteId.size() > 9 ? Error(404, "That invite has expired.") : AnswerInvite(*Account, std::stoi(InviteId), Op == "accept");
 	}
 	if (Under("/api/join/"))
 	{
@@ -403,19 +403,132 @@ SiteReply SiteAccounts::FriendAction(const std::string& Account, const std::stri
 		}
 		return Error(404, Name + " isn't hosting a game.");
 	}
+	if (Other == Accounts.end())
+	{
+		return Error(404, "No player is called " + Name + ".");
+	}
+	const std::string& Them = Other->first;
+	const std::string& TheirName = Other->second.Name;
 	if (Op == "request")
 	{
-		if (Other == Accounts.end())
-		{
-			return Error(404, "No player is called " + Name + ".");
-		}
-		if (Other->second.Name == Account)
+		if (Them == Account)
 		{
 			return Error(400, "You can't add yourself.");
 		}
-		return SiteReply::Json(200, Object({{"message", "Friend request sent to " + Other->second.Name + "."}}));
+		if (Friendships.count({Account, Them}))
+		{
+			return Error(400, TheirName + " is already your friend.");
+		}
+		if (FriendRequests.erase({Them, Account}))
+		{
+			Friendships.insert({Account, Them});
+			Friendships.insert({Them, Account});
+			return SiteReply::Json(200, Object({{"message", "You and " + TheirName + " are now friends."}}));
+		}
+		FriendRequests.insert({Account, Them});
+		return SiteReply::Json(200, Object({{"message", "Friend request sent to " + TheirName + "."}}));
 	}
-	return Error(404, "No friend request with " + Name + ".");
+	const bool bIncoming = Op == "accept" || Op == "decline";
+	if (!FriendRequests.erase(bIncoming ? std::make_pair(Them, Account) : std::make_pair(Account, Them)))
+	{
+		return Error(404, "No friend request with " + Name + ".");
+	}
+	if (Op == "accept")
+	{
+		Friendships.insert({Account, Them});
+		Friendships.insert({Them, Account});
+		return SiteReply::Json(200, Object({{"message", "You and " + TheirName + " are now friends."}}));
+	}
+	return SiteReply::Json(200, Object({{"message", Op == "decline" ? "Request declined." : "Request cancelled."}}));
+}
+
+SiteReply SiteAccounts::Friends(const std::string& Account) const
+{
+	const auto Side = [&Account](const std::set<std::pair<std::string, std::string>>& Pairs, bool bFrom)
+	{
+		std::vector<std::string> Found;
+		for (const auto& [From, To] : Pairs)
+		{
+			if ((bFrom ? From : To) == Account)
+			{
+				Found.push_back(bFrom ? To : From);
+			}
+		}
+		return Found;
+	};
+	std::string Rows;
+	for (const std::string& Friend : Side(Friendships, true))
+	{
+		const auto Seen = Presences.find(Friend);
+		const bool bOnline = Seen != Presences.end();
+		Rows += std::string(Rows.empty() ? "" : ",") + "{\"name\":" + Quoted(Accounts.at(Friend).Name)
+			+ ",\"status\":" + Quoted(bOnline ? Seen->second.Activity : "offline") + ",\"mode\":" + Quoted(bOnline ? Seen->second.Activity : "")
+			+ ",\"online\":" + (bOnline ? "true" : "false") + ",\"hosting\":" + (bOnline && Seen->second.bHosting ? "true" : "false") + "}";
+	}
+	const auto List = [this](const std::vector<std::string>& Members)
+	{
+		std::string Out;
+		for (const std::string& Each : Members)
+		{
+			Out += std::string(Out.empty() ? "" : ",") + Object({{"name", Accounts.at(Each).Name}});
+		}
+		return "[" + Out + "]";
+	};
+	return SiteReply::Json(200, "{\"friends\":[" + Rows + "],\"incoming\":" + List(Side(FriendRequests, false))
+		+ ",\"outgoing\":" + List(Side(FriendRequests, true)) + "}");
+}
+
+SiteReply SiteAccounts::Presence(const std::string& Account, const SiteRequest& Request)
+{
+	const FBody Body = ParseBody(Request.Body);
+	Presences[Account] = FPresence{StringField(Body, "activity"), BoolField(Body, "hosting")};
+	std::string List;
+	for (const FInvite& Each : Invites)
+	{
+		if (Each.To == Account)
+		{
+			List += std::string(List.empty() ? "" : ",") + "{\"id\":" + std::to_string(Each.Id) + ",\"from\":" + Quoted(Accounts.at(Each.From).Name)
+				+ ",\"mode\":" + Quoted(Each.Mode) + ",\"age\":0}";
+		}
+	}
+	const auto Incoming = std::count_if(FriendRequests.begin(), FriendRequests.end(), [&Account](const auto& Each) { return Each.second == Account; });
+	return SiteReply::Json(200, "{\"invites\":[" + List + "],\"friendRequests\":" + std::to_string(Incoming) + "}");
+}
+
+SiteReply SiteAccounts::Invite(const std::string& Account, const SiteRequest& Request)
+{
+	const std::string Name = StringField(ParseBody(Request.Body), "name");
+	const auto Other = Accounts.find(Lower(Name));
+	if (Other == Accounts.end() || !Friendships.count({Account, Other->first}))
+	{
+		return Error(404, Name + " isn't on your friends list.");
+	}
+	const auto Mine = Presences.find(Account);
+	Invites.push_back(FInvite{NextInviteId++, Account, Other->first, Mine != Presences.end() ? Mine->second.Activity : std::string()});
+	return SiteReply::Json(200, Object({{"message", "Invite sent to " + Other->second.Name + "."}}));
+}
+
+SiteReply SiteAccounts::AnswerInvite(const std::string& Account, int Id, bool bAccept)
+{
+	const auto Found = std::find_if(Invites.begin(), Invites.end(), [&](const FInvite& Each) { return Each.Id == Id && Each.To == Account; });
+	if (Found == Invites.end())
+	{
+		return Error(404, "That invite has expired.");
+	}
+	const std::string Host = Accounts.at(Found->From).Name;
+	Invites.erase(Found);
+	if (!bAccept)
+	{
+		return Ok();
+	}
+	for (const auto& [Code, Hosting] : Hostings)
+	{
+		if (Hosting.Host == Host && !Hosting.bPrivate)
+		{
+			return JoinInfo(Code, Hosting);
+		}
+	}
+	return Error(404, Host + " isn't hosting a game.");
 }
 
 SiteReply SiteAccounts::JoinInfo(const std::string& Code, const FHosting& Hosting) const

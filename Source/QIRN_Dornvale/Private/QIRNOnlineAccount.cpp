@@ -68,6 +68,8 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 	AccountName = Name;
 	AccountState = EQIRNAccountState::SignedIn;
 	++SessionSerial;
+	NextPresence = 0.0;
+	NextFriendsPoll = 0.0;
 	// A run that signed in from the command line remembers nothing, so that it leaves the
 	// remembered sign-in as it found it.
 	if (bPersist && bKeepToken)
@@ -136,6 +138,10 @@ void UQIRNOnline::ClearSession()
 	AccountState = EQIRNAccountState::SignedOut;
 	EosState = EQIRNEosState::None;
 	++SessionSerial;
+	Friends.Empty();
+	IncomingRequests.Empty();
+	OutgoingRequests.Empty();
+	Invites.Empty();
 	if (bKeepToken)
 	{
 		ForgetRememberedToken();

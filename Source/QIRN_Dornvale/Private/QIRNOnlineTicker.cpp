@@ -35,7 +35,16 @@ bool UQIRNOnline::Tick(float DeltaTime)
 		RenewEosLogin();
 		StopHostingOutsideGames(World);
 		RunCommandLineAction(World);
+		if (Now >= NextPresence && !bPresencePending)
+		{
+			SendPresence();
+		}
+		if (Now >= NextFriendsPoll)
+		{
+			RefreshFriends();
+		}
 	}
+	PruneInvites();
 	if (!Notice.IsEmpty() && Now > NoticeExpiry)
 	{
 		Notice.Empty();

@@ -36,6 +36,27 @@ DECLARE_DELEGATE_TwoParams(FQIRNRequestHandler, int32, TSharedPtr<FJsonObject>);
 DECLARE_DELEGATE_TwoParams(FQIRNResultCallback, bool, const FString&);
 DECLARE_MULTICAST_DELEGATE(FQIRNOnlineChanged);
 
+// One row of the friends list.
+struct FQIRNFriend
+{
+	FString Name;
+	FString Status;
+	FString Mode;
+	bool bOnline = false;
+	// The friend hosts a game that can be joined.
+	bool bHosting = false;
+};
+
+// One received game invite.
+struct FQIRNInvite
+{
+	int32 Id = 0;
+	FString From;
+	FString Mode;
+	// Engine-clock seconds: the local time of receipt minus the invite's age at the service.
+	double ReceivedAt = 0.0;
+};
+
 // The client of the account service: every request to it, the sign-in and its token, and the
 // one-line notice of the online services.
 UCLASS()
@@ -109,6 +130,23 @@ public:
 	// Returns the current world to the menu map.
 	void LeaveToMenu();
 
+	// Polls the friends list now (signed in only).
+	void RefreshFriends();
+	// The number of Friends online.
+	int32 CountOnlineFriends() const;
+	// Sends a friend request or answers one: Op is "request", "accept", "decline" or "cancel".
+	void FriendAction(const FString& Op, const FString& Name, FQIRNResultCallback Callback);
+	// Invites a friend to the game this player is in.
+	void SendInvite(const FString& Name, FQIRNResultCallback Callback);
+	// Accepts or declines an invite.
+	void RespondToInvite(int32 InviteId, bool bAccept);
+	// Reports presence now.
+	void SendPresence();
+	// The activity text of the player in that world.
+	FString GetActivity(const UWorld* World) const;
+	// Drops invites older than 170 seconds.
+	void PruneInvites();
+
 	// Broadcast after every change of the account state or the notice line.
 	FQIRNOnlineChanged OnChanged;
 	// Base address of the account service without a trailing "/"; empty: every request fails.
@@ -131,6 +169,18 @@ public:
 	double LastEosAttempt = 0.0;
 	// The one binding of the EOS identity's login-complete event.
 	FDelegateHandle EosLoginHandle;
+	TArray<FQIRNFriend> Friends;
+	TArray<FString> IncomingRequests;
+	TArray<FString> OutgoingRequests;
+	// Received game invites, newest first.
+	TArray<FQIRNInvite> Invites;
+	// Every invite id received in this run.
+	TSet<int32> SeenInviteIds;
+	// Engine-clock seconds of the next presence report and friends poll.
+	double NextPresence = 0.0;
+	double NextFriendsPoll = 0.0;
+	// A presence report is in flight.
+	bool bPresencePending = false;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
@@ -142,6 +192,9 @@ private:
 	void LogoutEos();
 	// Drops the binding of the login-complete event.
 	void UnbindEos();
+
+	void ApplyFriends(const TSharedPtr<FJsonObject>& Reply);
+	void ApplyPresence(const TSharedPtr<FJsonObject>& Reply);
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
