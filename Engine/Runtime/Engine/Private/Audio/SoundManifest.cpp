@@ -1,5 +1,6 @@
 #include "Audio/SoundManifest.h"
 
+#include "ContentFolder.h"
 #include "Dom/JsonObject.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
@@ -19,25 +20,11 @@ namespace
 		return FPlainName::IsValid(Name, MaxSoundNameLength);
 	}
 
-	// Folder names as plain names separated by '/'.
-	bool IsPlainFolder(const FString& Folder)
-	{
-		TArray<FString> Parts;
-		Folder.ParseIntoArray(Parts, TEXT("/"), false);
-		for (const FString& Part : Parts)
-		{
-			if (!IsPlainName(Part))
-			{
-				return false;
-			}
-		}
-		return Parts.Num() > 0;
-	}
 }
 
 int32 FSoundManifest::RegisterFolder(const FString& ContentFolder)
 {
-	if (!IsPlainFolder(ContentFolder))
+	if (!IsContentFolder(ContentFolder))
 	{
 		return 0;
 	}

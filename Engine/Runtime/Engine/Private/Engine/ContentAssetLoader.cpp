@@ -9,6 +9,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
+#include "ContentFolder.h"
 #include "Misc/PlainName.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
@@ -17,16 +18,8 @@
 namespace
 {
 	constexpr int32 MaxNameLength = 128;
-	constexpr int32 MaxFolderLength = 512;
 
 	using FJsonArray = TArray<TSharedPtr<FJsonValue>>;
-
-	// Plain names separated by single '/'.
-	bool IsContentFolder(const FString& Folder)
-	{
-		return FPlainName::IsValid(Folder, MaxFolderLength, TEXT("/")) && !Folder.StartsWith(TEXT("/")) && !Folder.EndsWith(TEXT("/")) &&
-			   !Folder.Contains(TEXT("//"));
-	}
 
 	bool ReadNumber(const TSharedPtr<FJsonValue>& Value, double& OutNumber)
 	{

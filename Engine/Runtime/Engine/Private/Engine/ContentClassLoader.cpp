@@ -1,5 +1,6 @@
 #include "Engine/ContentClassLoader.h"
 
+#include "ContentFolder.h"
 #include "Dom/JsonObject.h"
 #include "HAL/FileManager.h"
 #include "Misc/ConfigCacheIni.h"
@@ -11,21 +12,6 @@
 
 namespace
 {
-	// A folder inside the content directory: relative, without "." or ".." segments.
-	bool IsContentFolder(const FString& Folder)
-	{
-		TArray<FString> Parts;
-		Folder.ParseIntoArray(Parts, TEXT("/"), true);
-		for (const FString& Part : Parts)
-		{
-			if (Part == TEXT(".") || Part == TEXT("..") || Part.Contains(TEXT("\\")))
-			{
-				return false;
-			}
-		}
-		return Parts.Num() > 0 && !Folder.StartsWith(TEXT("/"));
-	}
-
 	// Adds one described property; false for an unknown type or a class that is not found.
 	bool AddProperty(FScriptClassBuilder& Builder, const FJsonObject& Description)
 	{
