@@ -58,17 +58,7 @@ protected:
 	// real time. The test clock stands still.
 	bool RunUntil(const std::function<bool()>& Done, float DeltaSeconds = 0.01f)
 	{
-		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (!Done())
-		{
-			if (std::chrono::steady_clock::now() > Deadline)
-			{
-				return false;
-			}
-			Game->Tick(1, DeltaSeconds);
-			FPlatformProcess::Sleep(0.002f);
-		}
-		return true;
+		return Game->TickUntil(Done, DeltaSeconds);
 	}
 
 	// Runs frames for Seconds of real time.

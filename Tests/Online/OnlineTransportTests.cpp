@@ -46,17 +46,7 @@ namespace
 		// Runs engine frames until Done; false after ten seconds of real time.
 		bool RunUntil(const std::function<bool()>& Done)
 		{
-			const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-			while (!Done())
-			{
-				if (std::chrono::steady_clock::now() > Deadline)
-				{
-					return false;
-				}
-				Game->Tick(1, 0.01f);
-				FPlatformProcess::Sleep(0.002f);
-			}
-			return true;
+			return Game->TickUntil(Done);
 		}
 
 		FScopedTempDir Temp;

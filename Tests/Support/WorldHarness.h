@@ -11,12 +11,15 @@
 #include "Engine/World.h"
 #include "EngineLoop.h"
 #include "HAL/FileManager.h"
+#include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
 #include "Misc/FileHelper.h"
 #include "Misc/Paths.h"
 #include "ScopedTempDir.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 // How a harness starts.
 struct FWorldHarnessOptions
@@ -141,6 +144,23 @@ public:
 		{
 			Loop.Tick(DeltaSeconds);
 		}
+	}
+
+	// Runs frames of DeltaSeconds, with a short real pause between them for sockets and threads,
+	// until Done; false after ten seconds of real time.
+	bool TickUntil(const std::function<bool()>& Done, float DeltaSeconds = 0.01f)
+	{
+		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (!Done())
+		{
+			if (std::chrono::steady_clock::now() > Deadline)
+			{
+				return false;
+			}
+			Tick(1, DeltaSeconds);
+			FPlatformProcess::Sleep(0.002f);
+		}
+		return true;
 	}
 
 private:
