@@ -120,30 +120,19 @@ void UQIRNOnline::JoinWithCode(const FString& Code, FQIRNResultCallback Callback
 		Callback.ExecuteIfBound(false, TEXT("Join codes are 6 letters and numbers."));
 		return;
 	}
-	Request(TEXT("GET"), TEXT("/api/join/") + Letters, nullptr,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback, JoinSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
-		{
-			if (HttpCode != 200)
-			{
-				Callback.ExecuteIfBound(false, ErrorText(HttpCode, Json));
-				return;
-			}
-			Callback.ExecuteIfBound(true, FString());
-			// A game found under an earlier sign-in is not joined.
-			if (JoinSession == SessionSerial)
-			{
-				HandleJoinInfo(Json);
-			}
-		}),
-		true);
+	Request(TEXT("GET"), TEXT("/api/join/") + Letters, nullptr, MakeJoinReplyHandler(Callback), true);
 }
 
 void UQIRNOnline::JoinFriend(const FString& Name, FQIRNResultCallback Callback)
 {
 	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
 	Body->SetStringField(TEXT("name"), Name);
-	Request(TEXT("POST"), TEXT("/api/friends/join"), Body,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback, JoinSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+	Request(TEXT("POST"), TEXT("/api/friends/join"), Body, MakeJoinReplyHandler(Callback), true);
+}
+
+FQIRNRequestHandler UQIRNOnline::MakeJoinReplyHandler(FQIRNResultCallback Callback)
+{
+	return FQIRNRequestHandler::CreateWeakLambda(this, [this, Callback, JoinSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
 			if (HttpCode != 200)
 			{
@@ -156,8 +145,7 @@ void UQIRNOnline::JoinFriend(const FString& Name, FQIRNResultCallback Callback)
 			{
 				HandleJoinInfo(Json);
 			}
-		}),
-		true);
+		});
 }
 
 void UQIRNOnline::HandleJoinInfo(const TSharedPtr<FJsonObject>& Info)

@@ -193,6 +193,10 @@ private:
 	// Drops the binding of the login-complete event.
 	void UnbindEos();
 
+	// The reply of a join request: the callback hears the result, and a game found under the
+	// current sign-in is joined.
+	FQIRNRequestHandler MakeJoinReplyHandler(FQIRNResultCallback Callback);
+
 	void ApplyFriends(const TSharedPtr<FJsonObject>& Reply);
 	void ApplyPresence(const TSharedPtr<FJsonObject>& Reply);
 
