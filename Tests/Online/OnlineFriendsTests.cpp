@@ -211,7 +211,9 @@ TEST_F(OnlineFriendsTest, TwoAccountsBefriendAndInviteEachOther)
 	EXPECT_EQ(RequestsTo("/api/friends").size(), Polls);
 
 	SignIn("ann");
-	ASSERT_TRUE(RunUntil([&] { return !Online->Invites.IsEmpty(); }));
+	// The invite comes with presence, ann's own friends list with the next friends poll.
+	ASSERT_TRUE(RunUntil([&] { return !Online->Invites.IsEmpty() && RequestsTo("/api/friends").size() > Polls; }));
+	Settle();
 	EXPECT_EQ(InviteRows(), (std::vector<std::string>{"1 bob menu 0"}));
 	ASSERT_EQ(Online->Friends.Num(), 1);
 	EXPECT_EQ(Online->Friends[0].Name, TEXT("bob"));
