@@ -2,6 +2,7 @@
 // paint each frame, the mouse from the top, and the pictures -Screenshot asks for.
 
 #include "Blueprint/GameViewportWidgets.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/Texture2D.h"
@@ -71,14 +72,16 @@ TEST(ViewportWidgetsTest, TheMouseGoesToVisibleWidgetsFromTheTop)
 	Top->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	Middle->bHandlesMouse = true;
 
-	EXPECT_TRUE(FGameViewportWidgets::Get().MouseButtonDown(FVector2D(30.0, 40.0)));
-	EXPECT_TRUE(FGameViewportWidgets::Get().MouseMove(FVector2D(31.0, 41.0)));
+	FSlateApplication& App = FSlateApplication::Get();
+	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(30.0, 40.0), EKeys::LeftMouseButton)));
+	EXPECT_TRUE(App.ProcessMouseMoveEvent(FPointerEvent(FVector2D(31.0, 41.0))));
 	EXPECT_EQ(Top->Calls, (TArray<FString>{TEXT("Construct")}));
 	EXPECT_EQ(Middle->Calls, (TArray<FString>{TEXT("Construct"), TEXT("Down 30,40"), TEXT("Move 31,41")}));
 	EXPECT_EQ(Bottom->Calls, (TArray<FString>{TEXT("Construct")}));
 
 	Middle->bHandlesMouse = false;
-	EXPECT_FALSE(FGameViewportWidgets::Get().MouseButtonDown(FVector2D(1.0, 2.0)));
+	// Not handled by a widget, the press reaches the game.
+	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(1.0, 2.0), EKeys::LeftMouseButton)));
 	EXPECT_EQ(Bottom->Calls.Last(), TEXT("Down 1,2"));
 	FGameViewportWidgets::Get().Clear();
 	EXPECT_EQ(Top->Calls.Last(), TEXT("Destruct"));

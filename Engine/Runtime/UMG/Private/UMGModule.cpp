@@ -1,5 +1,6 @@
 #include "Blueprint/GameViewportWidgets.h"
 #include "EngineLoop.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Modules/ModuleManager.h"
 
 // Binds the viewport's widget layers to the engine loop's widget and picture stages.
@@ -10,12 +11,14 @@ public:
 	{
 		Widgets = FEngineLoop::OnWidgetStage().AddLambda([](float DeltaSeconds) { FGameViewportWidgets::Get().Frame(DeltaSeconds); });
 		Pictures = FEngineLoop::OnScreenshotStage().AddLambda([](const FString& Filename) { FGameViewportWidgets::Get().WriteScreenshot(Filename); });
+		FSlateApplication::Get().RegisterViewportWidgets(&FGameViewportWidgets::Get());
 	}
 
 	void ShutdownModule() override
 	{
 		FEngineLoop::OnWidgetStage().Remove(Widgets);
 		FEngineLoop::OnScreenshotStage().Remove(Pictures);
+		FSlateApplication::Get().RegisterViewportWidgets(nullptr);
 		FGameViewportWidgets::Get().Clear();
 	}
 

@@ -132,32 +132,30 @@ TArray<UUserWidget*> FGameViewportWidgets::HitTestable() const
 	return Result;
 }
 
-bool FGameViewportWidgets::MouseButtonDown(const FVector2D& ScreenPosition, FName Button)
+FReply FGameViewportWidgets::OnMouseButtonDown(const FGeometry&, const FPointerEvent& MouseEvent)
 {
 	const FGeometry Geometry = ViewportGeometry();
-	const FPointerEvent Event(ScreenPosition, Button);
 	for (UUserWidget* Widget : HitTestable())
 	{
-		if (Contains(Widget) && Widget->OnMouseButtonDown(Geometry, Event).IsEventHandled())
+		if (Contains(Widget) && Widget->OnMouseButtonDown(Geometry, MouseEvent).IsEventHandled())
 		{
-			return true;
+			return FReply::Handled();
 		}
 	}
-	return false;
+	return FReply::Unhandled();
 }
 
-bool FGameViewportWidgets::MouseMove(const FVector2D& ScreenPosition)
+FReply FGameViewportWidgets::OnMouseMove(const FGeometry&, const FPointerEvent& MouseEvent)
 {
 	const FGeometry Geometry = ViewportGeometry();
-	const FPointerEvent Event(ScreenPosition);
 	for (UUserWidget* Widget : HitTestable())
 	{
-		if (Contains(Widget) && Widget->OnMouseMove(Geometry, Event).IsEventHandled())
+		if (Contains(Widget) && Widget->OnMouseMove(Geometry, MouseEvent).IsEventHandled())
 		{
-			return true;
+			return FReply::Handled();
 		}
 	}
-	return false;
+	return FReply::Unhandled();
 }
 
 bool FGameViewportWidgets::WriteScreenshot(const FString& Filename) const

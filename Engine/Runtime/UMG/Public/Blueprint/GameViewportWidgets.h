@@ -4,6 +4,7 @@
 #include "Input/Events.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
+#include "Rendering/RenderingCommon.h"
 #include "Rendering/SlateRasterizer.h"
 #include "UObject/WeakObjectPtrTemplates.h"
 
@@ -12,9 +13,9 @@ class UUserWidget;
 // The game viewport's widget layers: widgets by z-order (lower first; equal ones in the order
 // added), kept alive while added. Each frame (the engine loop's widget stage) ticks them and
 // paints them over the whole viewport into the frame's draw list, each above the one before;
-// mouse events go to visible widgets from the top until one handles them. A picture of the last
-// painted frame can be written on request.
-class FGameViewportWidgets
+// mouse events the UI application routes to the viewport go to visible widgets from the top until
+// one handles them. A picture of the last painted frame can be written on request.
+class FGameViewportWidgets : public ISlateViewport
 {
 public:
 	static FGameViewportWidgets& Get();
@@ -32,9 +33,8 @@ public:
 	// The viewport's size in pixels (1920x1080 without an engine viewport).
 	FIntPoint GetViewportSize() const;
 
-	// The mouse at a viewport position; true when a widget handled it.
-	bool MouseButtonDown(const FVector2D& ScreenPosition, FName Button = FName(TEXT("LeftMouseButton")));
-	bool MouseMove(const FVector2D& ScreenPosition);
+	FReply OnMouseButtonDown(const FGeometry& WindowGeometry, const FPointerEvent& MouseEvent) override;
+	FReply OnMouseMove(const FGeometry& WindowGeometry, const FPointerEvent& MouseEvent) override;
 
 	// The last painted frame as a PNG picture of the viewport's size.
 	bool WriteScreenshot(const FString& Filename) const;
