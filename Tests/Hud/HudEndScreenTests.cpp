@@ -2,7 +2,9 @@
 // room for a restart only where this player may restart, MENU and the back keys leave.
 
 #include "../Match/MatchFixture.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HudTestSupport.h"
+#include "InputCoreTypes.h"
 
 namespace
 {
@@ -124,9 +126,19 @@ TEST_F(HudEndScreenTest, BackKeysLeaveAndTheClosedScreenTakesNothing)
 	Hud->ResetForRestart();
 	Press(TEXT("pause"));
 	EXPECT_FALSE(Click(FVector2D(100.0, 100.0)));
+	// The closed screen takes no clicks, so the viewport's click goes on to the game.
+	FSlateApplication::Get().ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(100.0, 100.0), EKeys::LeftMouseButton));
 	EXPECT_TRUE(Match->World.IsValid());
 
 	Hud->ShowMatchOver(MakeShared<FJsonObject>());
 	Press(TEXT("uiBack"));
+	EXPECT_FALSE(Match->World.IsValid());
+}
+
+TEST_F(HudEndScreenTest, TheViewportGivesTheOpenEndScreenItsClicks)
+{
+	ASSERT_TRUE(OpenEndScreen(HostedSetup()));
+	Hud->MenuRect = FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f);
+	EXPECT_TRUE(FSlateApplication::Get().ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(100.0, 100.0), EKeys::LeftMouseButton)));
 	EXPECT_FALSE(Match->World.IsValid());
 }

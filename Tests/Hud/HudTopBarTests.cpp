@@ -119,6 +119,142 @@ TEST(HudTopBarTest, TeamScoresRaceToTheLimitFromTheTimer)
 	}
 }
 
+TEST(HudTopBarTest, FlagChipsShowOwnersAndCaptures)
+{
+	FHudPaintFixture Fixture;
+	ASSERT_TRUE(Fixture.IsReady());
+	UQIRNMatch& Match = *Fixture.Match;
+	Match.Mode = TEXT("dom");
+	Match.MyTeam = 0;
+	// Within the second quarter of each half second the outlines of captured flags dim.
+	Fixture.Hud->HudTime = 0.3f;
+	const auto Flag = [](const TCHAR* Key, int32 Owner, int32 Capturer, float Progress)
+	{
+		FQIRNFlagPoint Point;
+		Point.Key = Key;
+		Point.Owner = Owner;
+		Point.Capturer = Capturer;
+		Point.Progress = Progress;
+		return Point;
+	};
+	// A bogus progress from the room is one whole turn.
+	Match.Flags = {Flag(TEXT("A"), -1, 1, 0.0f), Flag(TEXT("B"), 0, 1, 0.5f), Flag(TEXT("C"), 1, 0, 1e12f), Flag(TEXT("D"), 1, 1, 0.01f)};
+	Fixture.Paint();
+
+	// Four chips 34 wide and 8 apart centred on x 960, on the line y 123.
+	const struct
+	{
+		const TCHAR* Key;
+		double X;
+		FLinearColor Outline;
+		FLinearColor Text;
+		int32 ArcPoints;
+		FLinearColor Arc;
+	} Chips[] = {{TEXT("A"), 897.0, QIRNHudColors::HudGrey, QIRNHudColors::HudText, 0, FLinearColor()},
+		{TEXT("B"), 939.0, QIRNHudColors::HudAlly.CopyWithNewOpacity(0.35f), QIRNHudColors::HudAlly, 21, QIRNHudColors::HudEnemy},
+		{TEXT("C"), 981.0, QIRNHudColors::HudEnemy.CopyWithNewOpacity(0.35f), QIRNHudColors::HudEnemy, 41, QIRNHudColors::HudAlly},
+		{TEXT("D"), 1023.0, QIRNHudColors::HudEnemy.CopyWithNewOpacity(0.35f), QIRNHudColors::HudEnemy, 3, QIRNHudColors::HudEnemy}};
+	const TArray<const FSlateDrawElement*> Rings = Fixture.FindBoxes(FVector2D(34.0, 34.0));
+	ASSERT_EQ(Rings.Num(), 4);
+	TArray<const FSlateDrawElement*> Arcs;
+	for (const FSlateDrawElement& Element : Fixture.Drawn())
+	{
+		if (Element.ElementType == FSlateDrawElement::EElementType::Lines)
+		{
+			Arcs.Add(&Element);
+		}
+	}
+	ASSERT_EQ(Arcs.Num(), 3);
+	int32 Arc = 0;
+	for (int32 Index = 0; Index < 4; ++Index)
+	{
+		const auto& Chip = Chips[Index];
+		SCOPED_TRACE(TCHAR_TO_UTF8(Chip.Key));
+		EXPECT_EQ(Rings[Index]->Position, FVector2D(Chip.X - 17.0, 106.0));
+		EXPECT_EQ(Rings[Index]->Brush.OutlineSettings.CornerRadii, FVector4(17.0, 17.0, 17.0, 17.0));
+		EXPECT_FLOAT_EQ(Rings[Index]->Brush.OutlineSettings.Width, 3.0f);
+		EXPECT_EQ(Rings[Index]->Brush.OutlineSettings.Color.GetSpecifiedColor(), Chip.Outline);
+		// The key in B20 (7.5 wide, 15 high) centred on the chip, without a shadow.
+		ExpectText(Fixture, Chip.Key, FVector2D(Chip.X - 3.75, 115.5), Chip.Text);
+		if (Chip.ArcPoints == 0)
+		{
+			continue;
+		}
+		const FSlateDrawElement& Line = *Arcs[Arc++];
+		ASSERT_EQ(Line.Points.Num(), Chip.ArcPoints);
+		EXPECT_EQ(Line.Tint, Chip.Arc);
+		EXPECT_FLOAT_EQ(Line.Thickness, 3.0f);
+		EXPECT_TRUE(Line.Points[0].Equals(FVector2D(Chip.X, 106.0), 1e-4));
+	}
+	// Half a turn ends at the bottom, a whole one back at the top.
+	EXPECT_TRUE(Arcs[0]->Points.Last().Equals(FVector2D(939.0, 140.0), 1e-4));
+	EXPECT_TRUE(Arcs[1]->Points.Last().Equals(FVector2D(981.0, 106.0), 1e-4));
+	for (const TCHAR* Key : {TEXT("A"), TEXT("B")})
+	{
+		int32 Texts = 0;
+		for (const FSlateDrawElement& Element : Fixture.Drawn())
+		{
+			Texts += Element.Text == Key ? 1 : 0;
+		}
+		EXPECT_EQ(Texts, 1) << "no shadow under " << TCHAR_TO_UTF8(Key);
+	}
+
+	// Outside the dimmed quarter the outlines are whole.
+	Fixture.Hud->HudTime = 0.2f;
+	Fixture.Paint();
+	EXPECT_EQ(Fixture.FindBoxes(FVector2D(34.0, 34.0))[1]->Brush.OutlineSettings.Color.GetSpecifiedColor(), QIRNHudColors::HudAlly);
+}
+
+TEST(HudTopBarTest, TheDuelAgainstTheLeader)
+{
+	FHudPaintFixture Fixture;
+	ASSERT_TRUE(Fixture.IsReady());
+	UQIRNMatch& Match = *Fixture.Match;
+	Match.Mode = TEXT("dm");
+	Match.TimeLeft = 75.0f;
+	const auto Player = [](int32 Id, const TCHAR* Name, bool bIsMe, int32 Kills)
+	{
+		FQIRNRemotePlayer Row;
+		Row.Id = Id;
+		Row.Name = Name;
+		Row.bIsMe = bIsMe;
+		Row.Kills = Kills;
+		return Row;
+	};
+	const struct
+	{
+		TArray<FQIRNRemotePlayer> Players;
+		const TCHAR* Mine;
+		const TCHAR* Place;
+		const TCHAR* Leader;
+		const TCHAR* LeaderName;
+	} Cases[] = {
+		{{Player(1, TEXT("ann"), true, 3)}, TEXT("3"), TEXT("YOU · 1ST"), TEXT("0"), TEXT("LEADER")},
+		{{Player(1, TEXT("ann"), true, 4), Player(2, TEXT("nightwatchman_bo"), false, 9), Player(3, TEXT("cy"), false, 1)}, TEXT("4"),
+			TEXT("YOU · 2ND"), TEXT("9"), TEXT("NIGHTWATCHMA")},
+		{{Player(2, TEXT("Bo"), false, 5)}, TEXT("0"), TEXT("YOU · -"), TEXT("5"), TEXT("BO")},
+	};
+	// The own block is centred at 865, the timer 74 wide from 923, the leader centred at 1055.
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(TCHAR_TO_UTF8(Case.Place));
+		Match.Players.Reset();
+		for (const FQIRNRemotePlayer& Row : Case.Players)
+		{
+			Match.Players.Add(Row.Id, Row);
+		}
+		Fixture.Paint();
+		ExpectText(Fixture, Case.Mine, FVector2D(865.0 - 5.625 * FString(Case.Mine).Len(), 54.0), QIRNHudColors::HudAlly);
+		ExpectText(Fixture, Case.Place, FVector2D(865.0 - 2.25 * FString(Case.Place).Len(), 74.25), Muted());
+		ExpectText(Fixture, Case.Leader, FVector2D(1055.0 - 5.625 * FString(Case.Leader).Len(), 54.0), QIRNHudColors::HudEnemy);
+		ExpectText(Fixture, Case.LeaderName, FVector2D(1055.0 - 2.25 * FString(Case.LeaderName).Len(), 74.25), Muted());
+		ExpectText(Fixture, TEXT("1:15"), FVector2D(943.5, 67.75), QIRNHudColors::HudText);
+		const TArray<const FSlateDrawElement*> Timer = Fixture.FindBoxes(FVector2D(74.0, 30.0));
+		ASSERT_EQ(Timer.Num(), 1);
+		EXPECT_EQ(Timer[0]->Position, FVector2D(923.0, 61.0));
+	}
+}
+
 TEST(HudTopBarTest, ModesAgainstIntrudersShowTheObjectivePanel)
 {
 	FHudPaintFixture Fixture;
@@ -239,6 +375,23 @@ TEST(HudTopBarTest, PicturesInTheHudFontsMatchTheirGoldens)
 	Match.MatchClock = 245.0f;
 	Match.IntrudersLeft = 7;
 	Match.Mission = Json(TEXT(R"({"i": 1, "n": 4, "title": "Reach the vault", "text": "Open the doors", "type": "reach", "need": 4, "got": 3})"));
+	Match.Flags.SetNum(3);
+	Match.Flags[0].Key = TEXT("A");
+	Match.Flags[1].Key = TEXT("B");
+	Match.Flags[1].Owner = 0;
+	Match.Flags[2].Key = TEXT("C");
+	Match.Flags[2].Owner = 1;
+	Match.Flags[2].Capturer = 0;
+	Match.Flags[2].Progress = 0.6f;
+	FQIRNRemotePlayer Me;
+	Me.Id = 1;
+	Me.bIsMe = true;
+	Me.Kills = 7;
+	FQIRNRemotePlayer Leader;
+	Leader.Id = 2;
+	Leader.Name = TEXT("Nightwatchman Bo");
+	Leader.Kills = 11;
+	Match.Players = {{1, Me}, {2, Leader}};
 	// Each picture is a small window over the part of the 1920 x 1080 widget that shows it.
 	const struct
 	{
@@ -249,7 +402,8 @@ TEST(HudTopBarTest, PicturesInTheHudFontsMatchTheirGoldens)
 		int32 Height;
 		const TCHAR* Golden;
 	} Pictures[] = {
-		{TEXT("tdm"), 95.0f, FVector2D(680.0, 44.0), 560, 72, TEXT("Hud/Golden/TeamBar.png")},
+		{TEXT("tdm"), 95.0f, FVector2D(680.0, 44.0), 560, 104, TEXT("Hud/Golden/TeamBar.png")},
+		{TEXT("dm"), 42.0f, FVector2D(800.0, 44.0), 320, 72, TEXT("Hud/Golden/DuelBar.png")},
 		{TEXT("coop"), 0.0f, FVector2D(800.0, 44.0), 320, 72, TEXT("Hud/Golden/ObjectivePanel.png")},
 		{TEXT("mission"), 42.0f, FVector2D(16.0, 280.0), 360, 92, TEXT("Hud/Golden/MissionPanel.png")},
 	};

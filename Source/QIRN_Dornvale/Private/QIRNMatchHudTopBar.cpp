@@ -1,4 +1,5 @@
-// The match HUD's top bar (team scores, or the objective panel) and the mission step at the left.
+// The match HUD's top bar (team scores with the flags, the duel, or the objective panel) and the
+// mission step at the left.
 #include "QIRNHudFormat.h"
 #include "QIRNHudPainter.h"
 #include "QIRNJson.h"
@@ -44,6 +45,24 @@ namespace
 	constexpr float MissionBarHeight = 5.0f;
 	constexpr float MissionBarBackAlpha = 0.15f;
 
+	// Domination flag chips: 34 across, 8 apart, centred 47 under the bar's centre line.
+	constexpr float ChipSide = 34.0f;
+	constexpr float ChipGap = 8.0f;
+	constexpr float ChipDrop = 47.0f;
+	constexpr float ChipFillAlpha = 0.55f;
+	constexpr float ChipOutline = 3.0f;
+	// While captured the outline blinks twice a second.
+	constexpr float BlinkPeriod = 0.5f;
+	constexpr float BlinkDimAlpha = 0.35f;
+	constexpr float ArcSegmentsPerTurn = 40.0f;
+	constexpr int32 MinArcSegments = 2;
+
+	// The duel bar: own block, timer and leader block left to right.
+	constexpr float DuelTimerWidth = 74.0f;
+	constexpr float DuelHalfTimer = 37.0f;
+	constexpr float DuelTimerDrop = 7.0f;
+	constexpr int32 LeaderNameLength = 12;
+
 	const TCHAR* const Separator = TEXT(" \u00B7 ");
 
 	FLinearColor Muted() { return QIRNHudColors::HudText.CopyWithNewOpacity(MutedAlpha); }
@@ -80,8 +99,13 @@ void UQIRNMatchHud::PaintTopBar(const FQIRNHudPainter& Painter, const FPaintFram
 	if (Frame.ModeKind.Equals(TEXT("team"), ESearchCase::IgnoreCase))
 	{
 		PaintTeamBar(Painter, Frame);
+		PaintFlagChips(Painter, Frame);
 	}
-	else if (!Frame.ModeKind.Equals(TEXT("ffa"), ESearchCase::IgnoreCase))
+	else if (Frame.ModeKind.Equals(TEXT("ffa"), ESearchCase::IgnoreCase))
+	{
+		PaintDuelBar(Painter, Frame);
+	}
+	else
 	{
 		PaintObjectivePanel(Painter, Frame);
 	}
@@ -133,6 +157,73 @@ void UQIRNMatchHud::PaintTeamBar(const FQIRNHudPainter& Painter, const FPaintFra
 
 	PaintTimer(Painter, ClockFont, FVector2D(M, (BarCentre - TimerHeight * 0.5f) * S), TimerWidth, Bound.TimeLeft);
 	ScoreBlockAt(TheirBarLeft + (ScoreBar + BarGap) * S, TheirScore, Theirs, QIRNHudColors::HudEnemy);
+}
+
+void UQIRNMatchHud::PaintFlagChips(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const
+{
+	const float S = Painter.Scale;
+	const TArray<FQIRNFlagPoint>& Flags = Frame.Match.Flags;
+	const int32 Mine = FMath::Clamp(Frame.Match.MyTeam, 0, 1);
+	const int32 Count = Flags.Num();
+	const float FirstX = Frame.Width * 0.5f - ((Count - 1) * ChipGap + Count * ChipSide) * S * 0.5f + ChipSide * 0.5f * S;
+	const float Y = (BarCentre + ChipDrop) * S;
+	const float Radius = ChipSide * 0.5f * S;
+	const FSlateFontInfo KeyFont = BoldFont(20.0f, 40);
+	for (int32 Index = 0; Index < Count; ++Index)
+	{
+		const FQIRNFlagPoint& Flag = Flags[Index];
+		const float X = FirstX + Index * (ChipSide + ChipGap) * S;
+		const FLinearColor Owner =
+			Flag.Owner < 0 ? QIRNHudColors::HudGrey : (Flag.Owner == Mine ? QIRNHudColors::HudAlly : QIRNHudColors::HudEnemy);
+		// The room's progress is held to one turn, so the arc never has more than 40 segments.
+		const float Progress = std::isfinite(Flag.Progress) ? FMath::Clamp(Flag.Progress, 0.0f, 1.0f) : 0.0f;
+		const bool bCaptured = Flag.Capturer >= 0 && Progress > 0.0f;
+		const float Blink = bCaptured && std::fmod(HudTime, BlinkPeriod) > BlinkPeriod * 0.5f ? BlinkDimAlpha : 1.0f;
+		Painter.RoundedBox(FVector2D(X - Radius, Y - Radius), FVector2D(ChipSide * S, ChipSide * S), QIRNHudColors::HudPanel.CopyWithNewOpacity(ChipFillAlpha),
+			Radius, ChipOutline * S, Owner.CopyWithNewOpacity(Owner.A * Blink));
+		const FVector2D KeySize = Painter.Measure(Flag.Key, KeyFont);
+		Painter.Text(Flag.Key, FVector2D(X - KeySize.X * 0.5, Y - KeySize.Y * 0.5), KeyFont, Flag.Owner < 0 ? QIRNHudColors::HudText : Owner, false);
+		if (!bCaptured)
+		{
+			continue;
+		}
+		const int32 Segments = FMath::Max(MinArcSegments, FMath::RoundToInt(Progress * ArcSegmentsPerTurn));
+		TArray<FVector2D> Arc;
+		Arc.Reserve(Segments + 1);
+		for (int32 Point = 0; Point <= Segments; ++Point)
+		{
+			// From the top, clockwise on screen.
+			const double Angle = Progress * 2.0 * UE_DOUBLE_PI * Point / Segments - UE_DOUBLE_PI * 0.5;
+			Arc.Add(FVector2D(X + Radius * std::cos(Angle), Y + Radius * std::sin(Angle)));
+		}
+		Painter.Lines(Arc, Flag.Capturer == Mine ? QIRNHudColors::HudAlly : QIRNHudColors::HudEnemy, ChipOutline * S);
+	}
+}
+
+void UQIRNMatchHud::PaintDuelBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const
+{
+	const float S = Painter.Scale;
+	TArray<FQIRNScoreRow> Rows;
+	Frame.Match.BuildScoreRows(Rows);
+	const int32 MyIndex = Rows.IndexOfByPredicate([](const FQIRNScoreRow& Row) { return Row.bIsMe; });
+	const FQIRNScoreRow* Leader = Rows.FindByPredicate([](const FQIRNScoreRow& Row) { return !Row.bIsMe; });
+
+	const float Left = Frame.Width * 0.5f - (DuelHalfTimer + ScoreBlock + BarGap) * S;
+	const float Top = BarTop * S;
+	const FSlateFontInfo NumberFont = BoldFont(30.0f, 40);
+	const FSlateFontInfo LabelFont = BoldFont(12.0f, 160);
+	const auto Block = [&](float Centre, int32 Kills, const FString& Label, const FLinearColor& Colour)
+	{
+		const FVector2D Number = Painter.TextCentred(FString::FromInt(Kills), Centre, Top, NumberFont, Colour, true);
+		Painter.TextCentred(Label, Centre, Top + LabelDrop * static_cast<float>(Number.Y), LabelFont, Muted(), true);
+	};
+
+	Block(Left + ScoreBlock * 0.5f * S, MyIndex == INDEX_NONE ? 0 : Rows[MyIndex].Kills,
+		FString(TEXT("YOU")) + Separator + QIRNHudFormat::Ordinal(MyIndex == INDEX_NONE ? 0 : MyIndex + 1), QIRNHudColors::HudAlly);
+	const float TimerLeft = Left + (ScoreBlock + BarGap) * S;
+	PaintTimer(Painter, BoldFont(22.0f, 40), FVector2D(TimerLeft, Top + DuelTimerDrop * S), DuelTimerWidth * S, Frame.Match.TimeLeft);
+	Block(TimerLeft + (DuelTimerWidth + BarGap + ScoreBlock * 0.5f) * S, Leader ? Leader->Kills : 0,
+		Leader ? Leader->Name.Left(LeaderNameLength).ToUpper() : FString(TEXT("LEADER")), QIRNHudColors::HudEnemy);
 }
 
 void UQIRNMatchHud::PaintObjectivePanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const

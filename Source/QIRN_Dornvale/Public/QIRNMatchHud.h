@@ -194,6 +194,8 @@ private:
 	// The top bar by mode kind, and the mission step at the left.
 	void PaintTopBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintTeamBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintFlagChips(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDuelBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintObjectivePanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 
