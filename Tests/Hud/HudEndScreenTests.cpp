@@ -1,5 +1,6 @@
-// The end screen's keys and buttons in a match against the stand-in room: PLAY AGAIN asks the
-// room for a restart only where this player may restart, MENU and the back keys leave.
+// The match's HUD in a match against the stand-in room: made when the match world is ready, and
+// its end screen's keys and buttons (PLAY AGAIN asks the room for a restart only where this player
+// may restart, MENU and the back keys leave).
 
 #include "../Match/MatchFixture.h"
 #include "Framework/Application/SlateApplication.h"
@@ -11,21 +12,19 @@ namespace
 	class HudEndScreenTest : public MatchTest
 	{
 	protected:
-		// Enters the room and opens the end screen of a HUD bound to the match.
+		// Enters the room and opens the end screen of the match's HUD.
 		bool OpenEndScreen(const FQIRNMatchSetup& Setup)
 		{
 			if (!EnterAndWelcome(Setup))
 			{
 				return false;
 			}
-			Hud = MakeHud(*Game);
+			Hud = Match->Hud.Get();
 			Soldier = Match->World.IsValid() ? Cast<AQIRNSoldier>(Match->World->GetFirstPlayerController()->GetPawn()) : nullptr;
 			if (!Hud || !Soldier)
 			{
 				return false;
 			}
-			Hud->AddToViewport(5);
-			Hud->BindMatch(Match);
 			Hud->ShowMatchOver(MakeShared<FJsonObject>());
 			return true;
 		}
@@ -51,6 +50,25 @@ namespace
 		UQIRNMatchHud* Hud = nullptr;
 		AQIRNSoldier* Soldier = nullptr;
 	};
+}
+
+TEST_F(HudEndScreenTest, TheMatchMakesItsHudWhenItsWorldIsReady)
+{
+	ASSERT_TRUE(Enter(HostedSetup()));
+	UQIRNMatchHud* Made = Match->Hud.Get();
+	ASSERT_NE(Made, nullptr);
+	EXPECT_TRUE(Made->IsInViewport());
+	EXPECT_EQ(Made->Match.Get(), Match);
+	EXPECT_EQ(Made->GetOwningPlayer(), Game->World()->GetFirstPlayerController());
+	EXPECT_EQ(Made->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
+	EXPECT_EQ(Made->GetOwningPlayer()->GetCurrentInputModeDebugString(), TEXT("GameOnly"));
+
+	// The next match world has a HUD of its own.
+	Match->LeaveMatch(FString());
+	ASSERT_TRUE(Enter(HostedSetup(TEXT("DEF456"))));
+	ASSERT_TRUE(Match->Hud.IsValid());
+	EXPECT_NE(Match->Hud.Get(), Made);
+	EXPECT_EQ(Match->Hud->GetWorld(), Game->World());
 }
 
 TEST_F(HudEndScreenTest, RestartOnlyWhereThePlayerMay)
