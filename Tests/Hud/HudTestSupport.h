@@ -31,11 +31,17 @@ inline UQIRNMatchHud* MakeHud(FWorldHarness& Harness)
 }
 
 // The HUD suites' rules: short team names, team modes with and without a score limit, a
-// free-for-all, and modes against intruders.
+// free-for-all, modes against intruders (one without killstreaks), a gun, attachments and killstreaks (one
+// asking for far too many kills).
 inline constexpr const char* HudTestRules = R"({
 	"teams": [{"short": "NORTH"}, {"short": "SOUTH"}],
 	"modes": {"tdm": {"kind": "team"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
-	          "coop": {"kind": "pve"}, "museum": {"kind": "pve"}, "mission": {"kind": "pve"}}
+	          "coop": {"kind": "pve"}, "museum": {"kind": "pve"}, "mission": {"kind": "pve"},
+	          "plain": {"kind": "pve", "streaks": false}},
+	"guns": {"warden": {"name": "Warden"}},
+	"attachments": {"reddot": {"name": "Red Dot"}, "grip": {"name": "Grip"}},
+	"streaks": {"drone": {"name": "Hunter Drone", "kills": 5}, "sweep": {"name": " Sweep", "kills": 3},
+	            "nightstrike": {"name": "Night Strike", "kills": 1000000}}
 })";
 
 // A HUD on the viewport, bound to the match of a match-mode world (whose player is a soldier),

@@ -32,10 +32,20 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 	const FQIRNHudPainter Painter{AllottedGeometry, OutDrawElements, LayerId, UiScale, BoxBrush, IconBrush, IconIndex, IconColumns,
 		FQIRNHudPainter::ComputeIconRows(Icons, IconColumns, IconIndex.Num()), FSlateApplication::Get().GetRenderer()->GetFontMeasureService()};
 
+	bool bMissionPanel = false;
 	if (!Frame.bKillcamPlaying)
 	{
 		PaintTopBar(Painter, Frame);
-		PaintMissionPanel(Painter, Frame);
+		bMissionPanel = PaintMissionPanel(Painter, Frame);
+	}
+	PaintKillFeed(Painter, Frame, bMissionPanel);
+	if (!Frame.bKillcamPlaying)
+	{
+		PaintHealthPanel(Painter, Frame);
+		if (Frame.Slot && Bound->bAlive)
+		{
+			PaintWeaponPanel(Painter, Frame);
+		}
 	}
 
 	PlayAgainRect = FSlateRect();

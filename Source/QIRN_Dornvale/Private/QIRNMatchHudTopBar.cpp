@@ -259,12 +259,12 @@ void UQIRNMatchHud::PaintObjectivePanel(const FQIRNHudPainter& Painter, const FP
 	Painter.TextCentred(Second, Centre, Top + PanelTextTop * S + static_cast<float>(FirstSize.Y), SecondFont, Muted(), true);
 }
 
-void UQIRNMatchHud::PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const
+bool UQIRNMatchHud::PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const
 {
 	const TSharedPtr<FJsonObject>& Mission = Frame.Match.Mission;
 	if (!Mission || !Frame.Match.Mode.Equals(TEXT("mission"), ESearchCase::IgnoreCase))
 	{
-		return;
+		return false;
 	}
 	const float S = Painter.Scale;
 	const float Left = MissionLeft * S;
@@ -302,4 +302,5 @@ void UQIRNMatchHud::PaintMissionPanel(const FQIRNHudPainter& Painter, const FPai
 	{
 		Painter.FillRect(FVector2D(Left, Y), FVector2D(Filled, MissionBarHeight * S), QIRNHudColors::HudGold);
 	}
+	return true;
 }

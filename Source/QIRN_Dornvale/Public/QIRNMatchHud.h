@@ -197,7 +197,16 @@ private:
 	void PaintFlagChips(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintDuelBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintObjectivePanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
-	void PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// True when it drew the panel.
+	bool PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
+	// The kill feed under the minimap (lower when the mission panel is there), the health bar
+	// with the player's rank and name and the killstreak slots above them, and the grenades,
+	// ammunition and weapon at the bottom right.
+	void PaintKillFeed(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, bool bUnderMission) const;
+	void PaintHealthPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
+	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 
 	// Loads the fonts, icon atlas, minimap layers and vignette once: a missing or broken file
 	// leaves only its part empty.
