@@ -164,6 +164,20 @@ std::vector<std::string> StandInRoom::ClientTypes() const
 	return Types;
 }
 
+std::vector<std::string> StandInRoom::ClientTexts(const std::string& Type) const
+{
+	const std::lock_guard Lock(Mutex);
+	std::vector<std::string> Matching;
+	for (size_t Index = 0; Index < Types.size(); ++Index)
+	{
+		if (Types[Index] == Type)
+		{
+			Matching.push_back(Texts[Index]);
+		}
+	}
+	return Matching;
+}
+
 std::vector<SiteRequest> StandInRoom::Upgrades() const
 {
 	const std::lock_guard Lock(Mutex);
@@ -223,6 +237,7 @@ void StandInRoom::OnText(uint64_t Connection, const std::string& Text)
 	{
 		const std::lock_guard Lock(Mutex);
 		Types.push_back(Type);
+		Texts.push_back(Text);
 		if (bSilent)
 		{
 			return;

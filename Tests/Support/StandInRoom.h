@@ -58,6 +58,8 @@ public:
 
 	// The "t" of every client message, in arrival order ("?" for a text that is no JSON object).
 	std::vector<std::string> ClientTypes() const;
+	// The texts of every client message of that type, in arrival order.
+	std::vector<std::string> ClientTexts(const std::string& Type) const;
 	// The upgrade requests of the sockets opened so far.
 	std::vector<SiteRequest> Upgrades() const;
 	// Snapshots sent so far.
@@ -115,6 +117,7 @@ private:
 	std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> Later;
 	std::multimap<std::string, std::string> Answers;
 	std::vector<std::string> Types;
+	std::vector<std::string> Texts;
 	std::vector<SiteRequest> Opened;
 	std::vector<FStep> Steps;
 	bool bTimelineStarted = false;
