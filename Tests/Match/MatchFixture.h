@@ -68,8 +68,8 @@ protected:
 		Room = std::make_unique<StandInRoom>(Site, std::move(Options));
 	}
 
-	// Sends the texts through the room and runs frames until the match has handled them all: a
-	// last "state" message of a phase named for the call marks the end.
+	// Sends the texts through the room and runs frames of no time until the match has handled
+	// them all: a last "state" message of a phase named for the call marks the end.
 	bool Deliver(const std::vector<std::string>& Texts)
 	{
 		const std::string Mark = "mark" + std::to_string(++Marks);
@@ -79,7 +79,7 @@ protected:
 		}
 		Room->SendLater(R"({"t":"state","state":")" + Mark + R"("})", StandInRoom::FDuration(0));
 		const FString Expected = FromUtf8(Mark);
-		return RunUntil([this, &Expected] { return Match->State == Expected; });
+		return RunUntil([this, &Expected] { return Match->State == Expected; }, 0.0f);
 	}
 
 	UQIRNMatchHud* Hud() const { return Match->Hud.Get(); }

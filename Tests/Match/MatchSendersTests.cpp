@@ -60,6 +60,7 @@ TEST_F(MatchSendersTest, EveryMessageHasItsKeysOrderAndRounding)
 	Match->SendStun({3, 4}, 2);
 	Match->SendStun({}, -1);
 	Match->SendClass(Class, 2);
+	EXPECT_EQ(Match->Class.Name, TEXT("")) << "the room's spawn applies a class, not the request";
 	Match->SendRestart();
 	ASSERT_TRUE(RunUntil([this] { return CountOf("restart") == 1; }));
 
@@ -85,7 +86,6 @@ TEST_F(MatchSendersTest, EveryMessageHasItsKeysOrderAndRounding)
 	EXPECT_EQ(Classes[1],
 		R"({"t":"class","c":{"name":"Scout","primary":"viper","att":[],"secondary":"sidearm","perks":["scavenger"]},"s":["sweep","drone","nightstrike"]})");
 	EXPECT_EQ(Match->ClassIndex, 2);
-	EXPECT_EQ(Match->Class.Name, TEXT("")) << "the room's spawn applies a class, not the request";
 	EXPECT_EQ(Room->ClientTexts("restart"), std::vector<std::string>{R"({"t":"restart"})"});
 }
 
