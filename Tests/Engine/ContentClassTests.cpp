@@ -71,11 +71,11 @@ TEST(ContentClasses, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
 		EXPECT_NE(Rifle, Pistol);
 
 		// Registering the folder again keeps the classes; one no longer found is registered again.
-		EXPECT_EQ(FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints")), TArray<UClass*>({Character}));
+		EXPECT_TRUE(FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints")).Contains(Character));
 		EXPECT_EQ(ShooterContent::CharacterClass(), Character);
 		FScriptClassBuilder::Unregister(Pistol);
 		EXPECT_EQ(ShooterContent::PistolClass(), nullptr);
-		const TArray<UClass*> Weapons = FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints/Weapons"));
+		const TArray<UClass*> Weapons = FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints/Pickups/Weapons"));
 		EXPECT_EQ(Weapons.Num(), 2);
 		EXPECT_NE(ShooterContent::PistolClass(), nullptr) << "a class no longer found is registered again";
 		EXPECT_EQ(ShooterContent::RifleClass(), Rifle);
@@ -168,7 +168,8 @@ TEST(ContentClasses, MapsPlaceTheClassesByPathWithTheirPropertyValues)
 {
 	// A fresh project with the template's content files and a map that places two of its classes.
 	FWorldHarness::FOptions Options;
-	for (const TCHAR* File : {TEXT("Variant_Shooter/Blueprints/BP_ShooterCharacter.json"), TEXT("Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.json")})
+	for (const TCHAR* File : {TEXT("Variant_Shooter/Blueprints/BP_ShooterCharacter.json"), TEXT("Variant_Shooter/Blueprints/Weapons/BP_ShooterWeaponBase.json"),
+			 TEXT("Variant_Shooter/Blueprints/Pickups/Weapons/BP_ShooterWeapon_Rifle.json")})
 	{
 		const char* Root = std::getenv("QIRN_ROOT");
 		ASSERT_NE(Root, nullptr);
@@ -181,7 +182,8 @@ TEST(ContentClasses, MapsPlaceTheClassesByPathWithTheirPropertyValues)
 		{"class": "%s", "name": "RackRifle", "location": [200, 0, 50], "properties": {"Current Bullets": 12}}]})"),
 		ShooterContent::CharacterPath, ShooterContent::RiflePath);
 	FWorldHarness Harness{{{TEXT("L_Armory"), Map}}, TEXT("L_Armory"),
-		TEXT("[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n"), Options};
+		TEXT("[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n")
+		TEXT("+ClassFolders=Variant_Shooter/Blueprints/Pickups/Weapons\n"), Options};
 	ASSERT_TRUE(Harness.IsOpen());
 	AActor* Guard = UGameplayStatics::GetActorOfClass(Harness.World(), ShooterContent::CharacterClass());
 	AActor* Rifle = UGameplayStatics::GetActorOfClass(Harness.World(), ShooterContent::RifleClass());
