@@ -233,3 +233,115 @@ TEST_F(ListenRules, CoopEndsWhenEveryDeclaredIntruderIsDead)
 	EXPECT_EQ(HostPlayer()->IntruderKills, 4);
 	EXPECT_EQ(State()->WinnerName, TEXT(""));
 }
+
+TEST_F(ListenRules, PlayersRankByTheModesScoreThenFewestDeathsOnTheScoreboard)
+{
+	Host(TEXT("pvp"));
+	APlayerController* Long = AddBot(TEXT("Nightwatch_Sentinel"), FVector(600.0, 600.0, 100.0));
+	APlayerController* Ivo = AddBot(TEXT("Ivo"), FVector(-600.0, 600.0, 100.0));
+	Player(Long)->PlayerKills = 3;
+	Player(Long)->Deaths = 1;
+	Player(Ivo)->PlayerKills = 3;
+	Player(Ivo)->Deaths = 0;
+	Player(Ivo)->IntruderKills = 9;
+	HostPlayer()->PlayerKills = 12;
+	HostPlayer()->Deaths = 4;
+	EXPECT_EQ(State()->GetRankedPlayers(), TArray<AQIRNPlayerState*>({HostPlayer(), Player(Ivo), Player(Long)}));
+	EXPECT_EQ(State()->GetScoreboardText(), TEXT("PLAYER           KILLS  /  DEATHS\n")
+												TEXT("Host                12  /  4\n")
+												TEXT("Ivo                  3  /  0\n")
+												TEXT("Nightwatch_Senti     3  /  1"));
+	State()->Mode = TEXT("coop");
+	EXPECT_EQ(State()->GetScoreboardText(), TEXT("PLAYER           INTRUDERS  /  DEATHS\n")
+												TEXT("Ivo                  9  /  0\n")
+												TEXT("Nightwatch_Senti     0  /  1\n")
+												TEXT("Host                 0  /  4"));
+}
+
+TEST_F(ListenRules, TheHealthBridgeReadsNumbersAndWritesOnlyFloatingPointHealth)
+{
+	Host(TEXT("coop"));
+	const auto Make = [this](const TCHAR* Name, auto Value) {
+		UClass* Class = FScriptClassBuilder(*FString::Printf(TEXT("/Game/Tests/Listen/%s"), Name), *FString::Printf(TEXT("%s_C"), Name), AActor::StaticClass())
+							.AddProperty<decltype(Value)>(TEXT("Current HP"), Value)
+							.Build();
+		return Server()->SpawnActor<AActor>(Class, FVector::ZeroVector, FRotator::ZeroRotator);
+	};
+	const struct
+	{
+		AActor* Actor;
+		double Read;
+		double AfterWrite;
+	} Cases[] = {
+		{Make(TEXT("BP_DoubleHealth"), 42.5), 42.5, 7.25},
+		{Make(TEXT("BP_FloatHealth"), 12.5f), 12.5, 7.25},
+		{Make(TEXT("BP_IntHealth"), int32(30)), 30.0, 30.0},
+		{Make(TEXT("BP_BoolHealth"), true), 0.0, 0.0},
+		{Server()->SpawnActor<AActor>(AActor::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator), 0.0, 0.0},
+		{nullptr, 0.0, 0.0},
+	};
+	for (const auto& Case : Cases)
+	{
+		const FString Name = Case.Actor ? Case.Actor->GetClass()->GetName() : TEXT("none");
+		EXPECT_DOUBLE_EQ(AQIRNGameState::GetCurrentHP(Case.Actor), Case.Read) << TCHAR_TO_UTF8(*Name);
+		AQIRNGameState::SetCurrentHP(Case.Actor, 7.25);
+		EXPECT_DOUBLE_EQ(AQIRNGameState::GetCurrentHP(Case.Actor), Case.AfterWrite) << TCHAR_TO_UTF8(*Name);
+	}
+	EXPECT_TRUE(AQIRNGameState::IsIntruder(ActorsOf<AActor>(Server(), ListenContent::Intruder())[0]));
+	EXPECT_FALSE(AQIRNGameState::IsIntruder(HostController()->GetPawn()));
+	EXPECT_FALSE(AQIRNGameState::IsIntruder(nullptr));
+}
+
+TEST_F(ListenRules, TheModeAndTheIntruderTotalAreSetAtBeginOfPlay)
+{
+	const struct
+	{
+		const TCHAR* Option;
+		const TCHAR* Mode;
+		int32 TotalIntruders;
+	} Cases[] = {
+		{TEXT("PvP"), TEXT("pvp"), 0},
+		{TEXT("PVP"), TEXT("pvp"), 0},
+		{TEXT("coop"), TEXT("coop"), 4},
+		{TEXT("duel"), TEXT("coop"), 4},
+		{TEXT(""), TEXT("coop"), 4},
+	};
+	for (const auto& Case : Cases)
+	{
+		Host(Case.Option);
+		EXPECT_EQ(State()->Mode, Case.Mode) << TCHAR_TO_UTF8(Case.Option);
+		EXPECT_EQ(State()->IsPvP(), FString(Case.Mode) == TEXT("pvp"));
+		EXPECT_EQ(State()->TotalIntruders, Case.TotalIntruders) << TCHAR_TO_UTF8(Case.Option);
+		EXPECT_FLOAT_EQ(State()->PvPTimeLimit, 600.0f);
+	}
+}
+
+namespace
+{
+	struct FMatchSecondsCase
+	{
+		const char* Name;
+		const TCHAR* CommandLine;
+		float Limit;
+	};
+	const FMatchSecondsCase MatchSecondsCases[] = {
+		{"Zero", TEXT("-QIRNMatchSeconds=0"), 600.0f},
+		{"Negative", TEXT("-QIRNMatchSeconds=-5"), 600.0f},
+		{"Thirty", TEXT("-QIRNMatchSeconds=30"), 30.0f},
+	};
+
+	class ListenMatchSeconds : public ListenTest, public ::testing::WithParamInterface<FMatchSecondsCase>
+	{
+	protected:
+		ListenMatchSeconds() : ListenTest(GetParam().CommandLine) {}
+	};
+}
+
+TEST_P(ListenMatchSeconds, OnlyAPositiveMatchLengthReplacesTheTimeLimitInAnyMode)
+{
+	Host(TEXT("coop"));
+	EXPECT_FLOAT_EQ(State()->PvPTimeLimit, GetParam().Limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListenMatchSeconds, ::testing::ValuesIn(MatchSecondsCases),
+	[](const ::testing::TestParamInfo<FMatchSecondsCase>& Info) { return std::string(Info.param.Name); });

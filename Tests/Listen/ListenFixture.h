@@ -148,10 +148,22 @@ namespace ListenContent
 		return Class;
 	}
 
+	// A replicated weapon with a first-person mesh "FP_Gun" and a world-space one "TP_Gun".
 	inline UClass* WeaponBase()
 	{
-		static UClass* Class =
-			FScriptClassBuilder(TEXT("/Game/Tests/Listen/BP_ShooterWeaponBase"), TEXT("BP_ShooterWeaponBase_C"), AActor::StaticClass()).Build();
+		static UClass* Class = FScriptClassBuilder(TEXT("/Game/Tests/Listen/BP_ShooterWeaponBase"), TEXT("BP_ShooterWeaponBase_C"), AActor::StaticClass())
+								   .OnConstruct([](UObject* Object) {
+									   AActor* Actor = Cast<AActor>(Object);
+									   Actor->SetRootComponent(AddComponent<USceneComponent>(Actor, TEXT("Root")));
+									   AddComponent<USkeletalMeshComponent>(Actor, TEXT("FP_Gun"))->SetFirstPersonPrimitiveType(EFirstPersonPrimitiveType::FirstPerson);
+									   AddComponent<USkeletalMeshComponent>(Actor, TEXT("TP_Gun"));
+									   Actor->SetReplicates(true);
+								   })
+								   .Build();
+		if (Class)
+		{
+			Class->GetDefaultObject<AActor>()->SetReplicates(true);
+		}
 		return Class;
 	}
 

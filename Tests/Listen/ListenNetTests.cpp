@@ -298,6 +298,21 @@ namespace
 			return "Bearer " + Token;
 		}
 
+		// The body with its match length checked against the game state's and shown as S.
+		std::string Masked(const SiteRequest& Report) const
+		{
+			const std::string& Body = Report.Body;
+			const size_t SecondsAt = Body.find("\"seconds\":");
+			const size_t SecondsEnd = Body.find(',', SecondsAt);
+			if (SecondsAt == std::string::npos || SecondsEnd == std::string::npos)
+			{
+				ADD_FAILURE() << Body;
+				return Body;
+			}
+			EXPECT_NEAR(std::stod(Body.substr(SecondsAt + 10, SecondsEnd - SecondsAt - 10)), State()->GetMatchSeconds(), 1e-4) << Body;
+			return Body.substr(0, SecondsAt) + "\"seconds\":S" + Body.substr(SecondsEnd);
+		}
+
 		std::vector<SiteRequest> Reports() const
 		{
 			std::vector<SiteRequest> Found;
@@ -339,16 +354,83 @@ TEST_F(ListenReport, EachSignedInMachineReportsItsOwnPlayerOnce)
 		EXPECT_EQ(Report.Method, "POST");
 		EXPECT_EQ(Report.Header("Content-Type").value_or(""), "application/json");
 		EXPECT_EQ(Report.Header("User-Agent").value_or(""), "QIRN-Vantorel-Game/1.1");
-		const std::string Authorization = Report.Header("Authorization").value_or("");
-		const std::string Body = Report.Body;
-		const size_t SecondsAt = Body.find("\"seconds\":");
-		ASSERT_NE(SecondsAt, std::string::npos) << Body;
-		const size_t SecondsEnd = Body.find(',', SecondsAt);
-		EXPECT_NEAR(std::stod(Body.substr(SecondsAt + 10, SecondsEnd - SecondsAt - 10)), State()->GetMatchSeconds(), 1e-4) << Body;
-		Bodies[Authorization] = Body.substr(0, SecondsAt) + "\"seconds\":S" + Body.substr(SecondsEnd);
+		Bodies[Report.Header("Authorization").value_or("")] = Masked(Report);
 	}
 	EXPECT_EQ(Bodies[HostAuthorization],
 		R"({"mode":"pvp","won":true,"intruderKills":0,"playerKills":1,"deaths":0,"shotsFired":0,"shotsHit":1,"seconds":S,"players":3,"totalIntruders":0,"netMode":"ListenServer"})");
 	EXPECT_EQ(Bodies[AnnAuthorization],
 		R"({"mode":"pvp","won":false,"intruderKills":0,"playerKills":0,"deaths":1,"shotsFired":0,"shotsHit":0,"seconds":S,"players":3,"totalIntruders":0,"netMode":"Client"})");
+}
+
+TEST_F(ListenNet, ClientsPutOtherPlayersWeaponsInTheirHandsAndHideTheirFirstPersonParts)
+{
+	Host(TEXT("pvp"));
+	UGameInstance* Ann = Join(TEXT("Ann"));
+	UGameInstance* Bea = Join(TEXT("Bea"));
+	APawn* AnnOnServer = Cast<APawn>(CopyOnServer(LocalController(Ann)->GetPawn()));
+	ASSERT_NE(AnnOnServer, nullptr);
+	FActorSpawnParameters Params;
+	Params.Owner = AnnOnServer;
+	AActor* Gun = Server()->SpawnActor<AActor>(ListenContent::WeaponBase(), FVector::ZeroVector, FRotator::ZeroRotator, Params);
+	Harness.Tick(4, 0.125f);
+
+	const auto Mesh = [](const AActor* Actor, const TCHAR* Name) -> USkeletalMeshComponent* {
+		TArray<USkeletalMeshComponent*> Meshes;
+		Actor->GetComponents(Meshes);
+		for (USkeletalMeshComponent* Found : Meshes)
+		{
+			if (Found->GetName() == Name)
+			{
+				return Found;
+			}
+		}
+		return nullptr;
+	};
+	for (UGameInstance* Client : {Ann, Bea})
+	{
+		const ACharacter* Holder = CopyIn<ACharacter>(Client, AnnOnServer);
+		const AActor* Copy = CopyIn<AActor>(Client, Gun);
+		ASSERT_NE(Holder, nullptr);
+		ASSERT_NE(Copy, nullptr);
+		EXPECT_EQ(Mesh(Copy, TEXT("FP_Gun"))->GetAttachParent(), Mesh(Holder, TEXT("FirstPersonMesh")));
+		EXPECT_EQ(Mesh(Copy, TEXT("FP_Gun"))->GetAttachSocketName(), FName(TEXT("HandGrip_R")));
+		EXPECT_EQ(Mesh(Copy, TEXT("TP_Gun"))->GetAttachParent(), Holder->GetMesh());
+		EXPECT_EQ(Mesh(Copy, TEXT("TP_Gun"))->GetAttachSocketName(), FName(TEXT("HandGrip_R")));
+		// Only other players' arms go; the player's own stay.
+		EXPECT_EQ(Mesh(Holder, TEXT("FirstPersonMesh"))->bHiddenInGame != 0, Client == Bea);
+	}
+	EXPECT_EQ(Mesh(Gun, TEXT("FP_Gun"))->GetAttachParent(), Gun->GetRootComponent()) << "the server leaves the template's attachment alone";
+	EXPECT_FALSE(Mesh(AnnOnServer, TEXT("FirstPersonMesh"))->bHiddenInGame);
+
+	AActor* Own = Ann->GetWorld()->SpawnActor<AActor>(ListenContent::WeaponBase(), FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Own, nullptr);
+	EXPECT_TRUE(Own->IsPendingKillPending()) << "a client keeps no weapon it made itself";
+}
+
+TEST_F(ListenReport, AGamePlayedAloneReportsACoopWinWhenItsIntrudersAreDead)
+{
+	ASSERT_TRUE(Harness.OpenMap(TEXT("L_Match?mode=coop")));
+	ASSERT_EQ(Server()->GetNetMode(), NM_Standalone);
+	SignIn(Server(), "host");
+	Harness.Tick(4, 0.25f);
+	TArray<AActor*> Intruders = ActorsOf<AActor>(Server(), ListenContent::Intruder());
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		Intruders.Add(Server()->SpawnActor<AActor>(ListenContent::Intruder(), FVector(300.0 * Index, 900.0, 100.0), FRotator::ZeroRotator));
+	}
+	ListenContent::HP(HostController()->GetPawn()) = 10.0;
+	Hit(HostController()->GetPawn(), 10.0f, nullptr);
+	Harness.Tick(2, 0.25f);
+	for (AActor* Intruder : Intruders)
+	{
+		Hit(Intruder, 500.0f, HostController());
+	}
+	ASSERT_TRUE(State()->bMatchOver);
+	ASSERT_TRUE(Harness.TickUntil([&] { return !Reports().empty(); }));
+	Harness.Tick(8, 0.25f);
+	const std::vector<SiteRequest> Sent = Reports();
+	ASSERT_EQ(Sent.size(), 1u);
+	EXPECT_EQ(Masked(Sent[0]),
+		R"({"mode":"coop","won":true,"intruderKills":4,"playerKills":0,"deaths":1,"shotsFired":0,"shotsHit":4,"seconds":S,"players":1,"totalIntruders":4,"netMode":"Standalone"})")
+		<< "a co-op match is won also when players died";
 }

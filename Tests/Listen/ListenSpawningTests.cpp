@@ -36,14 +36,14 @@ namespace
 			ListenContent::GameModePath, *Starts);
 	}
 
-	// One player start at the closed end of a corridor that runs along +Y.
+	// One player start in a corridor along Y, free both ways: yaw 90 and 270 tie, and the
+	// earlier one wins.
 	FString CorridorMap()
 	{
 		return FString::Printf(TEXT(R"({"gameMode": "%s", "playerStarts": [{"location": [0, 0, 0], "rotation": [0, 0, 0]}],
 			"collision": [{"name": "Floor", "center": [0, 0, -20], "extent": [4000, 4000, 20]},
-			              {"name": "WallEast", "center": [120, 2000, 300], "extent": [20, 2100, 300]},
-			              {"name": "WallWest", "center": [-120, 2000, 300], "extent": [20, 2100, 300]},
-			              {"name": "End", "center": [0, -140, 300], "extent": [140, 20, 300]}]})"),
+			              {"name": "WallEast", "center": [120, 0, 300], "extent": [20, 4200, 300]},
+			              {"name": "WallWest", "center": [-120, 0, 300], "extent": [20, 4200, 300]}]})"),
 			ListenContent::GameModePath);
 	}
 
@@ -221,4 +221,28 @@ TEST_F(ListenSpawning, TakenPickupsAreListedOnAServerButNotInAGamePlayedAlone)
 	Cast<UStaticMeshComponent>(Medkit->GetRootComponent())->SetHiddenInGame(true, true);
 	Harness.Tick(2, 0.25f);
 	EXPECT_TRUE(State()->TakenPickups.IsEmpty());
+}
+
+TEST_F(ListenSpawning, AnActorAnEarlierSpawnHandlerDestroyedIsLeftAlone)
+{
+	Host(TEXT("coop"));
+	APlayerController* Bot = AddBot(TEXT("Rook"), FVector(600.0, 600.0, 100.0));
+	Harness.Tick(2, 0.25f);
+	// Added after the game state's, so it hears of each new actor first.
+	const FDelegateHandle Handle = Server()->AddOnActorSpawnedHandler(FOnActorSpawned::FDelegate::CreateLambda([](AActor* Actor) {
+		if (Actor->IsA(ListenContent::Projectile()))
+		{
+			Actor->Destroy();
+		}
+	}));
+	FActorSpawnParameters Params;
+	Params.Instigator = HostController()->GetPawn();
+	AActor* Shot = Server()->SpawnActor<AActor>(ListenContent::Projectile(), FVector(0.0, 0.0, 150.0), FRotator::ZeroRotator, Params);
+	Server()->RemoveOnActorSpawnedHandler(Handle);
+	ASSERT_NE(Shot, nullptr);
+	EXPECT_TRUE(Shot->IsPendingKillPending());
+	EXPECT_EQ(HostPlayer()->ShotsFired, 0);
+	EXPECT_TRUE(Cast<UPrimitiveComponent>(Shot->GetRootComponent())->GetMoveIgnoreActors().IsEmpty());
+	Harness.Tick(4, 0.25f);
+	EXPECT_EQ(Player(Bot)->ShotsFired, 0);
 }
