@@ -6,6 +6,8 @@
 
 #include "Engine/ContentClassLoader.h"
 #include "GameFramework/Character.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameStateBase.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
 #include "ScriptMembers.h"
@@ -42,6 +44,13 @@ FWorldHarness::FOptions ArmoryContent()
 		{TEXT("Armory/Blueprints/BP_BigByte.json"),
 			TEXT(R"({"superClass": "/Script/Engine.Actor", "properties": [{"name": "Level", "type": "byte", "default": 256}]})")},
 		{TEXT("Armory/Blueprints/Notes.txt"), TEXT("not a class")},
+		{TEXT("Armory/Blueprints/BP_Rules.json"), TEXT(R"({"superClass": "/Script/Engine.GameModeBase",
+			"defaults": {"DefaultPawnClass": "/Game/Armory/Blueprints/BP_Guard.BP_Guard_C", "GameStateClass": "/Script/Engine.GameStateBase"}})")},
+		{TEXT("Armory/Blueprints/BP_WrongDefault.json"),
+			TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"GameStateClass": "/Game/Armory/Blueprints/BP_Guard.BP_Guard_C"}})")},
+		{TEXT("Armory/Blueprints/BP_NoSuchDefault.json"),
+			TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"Referee": "/Script/Engine.GameStateBase"}})")},
+		{TEXT("Armory/Blueprints/BP_NumberDefault.json"), TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"DefaultPlayerName": "Guard"}})")},
 	};
 	return Options;
 }
@@ -129,6 +138,15 @@ TEST(ContentClasses, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeN
 {
 	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), ArmoryIni, ArmoryContent()};
 	ASSERT_TRUE(Harness.IsOpen());
+	// Inherited class references by path, on the default object and on every instance.
+	UClass* Rules = FindObject<UClass>(nullptr, TEXT("/Game/Armory/Blueprints/BP_Rules.BP_Rules_C"));
+	ASSERT_NE(Rules, nullptr);
+	for (const AGameModeBase* Mode : {Rules->GetDefaultObject<AGameModeBase>(), NewObject<AGameModeBase>(GetTransientPackage(), Rules)})
+	{
+		EXPECT_EQ(Mode->DefaultPawnClass.Get(), FindObject<UClass>(nullptr, GuardPath));
+		EXPECT_EQ(Mode->GameStateClass.Get(), AGameStateBase::StaticClass());
+	}
+
 	UClass* Guard = FindObject<UClass>(nullptr, GuardPath);
 	UClass* Sergeant = FindObject<UClass>(nullptr, TEXT("/Game/Armory/Blueprints/BP_Sergeant.BP_Sergeant_C"));
 	ASSERT_NE(Guard, nullptr);
@@ -154,7 +172,8 @@ TEST(ContentClasses, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeN
 
 	for (const TCHAR* Path : {TEXT("/Game/Armory/Blueprints/BP_Broken.BP_Broken_C"), TEXT("/Game/Armory/Blueprints/BP_NoSuper.BP_NoSuper_C"),
 			 TEXT("/Game/Armory/Blueprints/BP_OddType.BP_OddType_C"), TEXT("/Game/Armory/Blueprints/BP_BigByte.BP_BigByte_C"),
-			 TEXT("/Game/Armory/Blueprints/Notes.Notes_C")})
+			 TEXT("/Game/Armory/Blueprints/Notes.Notes_C"), TEXT("/Game/Armory/Blueprints/BP_WrongDefault.BP_WrongDefault_C"),
+			 TEXT("/Game/Armory/Blueprints/BP_NoSuchDefault.BP_NoSuchDefault_C"), TEXT("/Game/Armory/Blueprints/BP_NumberDefault.BP_NumberDefault_C")})
 	{
 		EXPECT_EQ(FindObject<UClass>(nullptr, Path), nullptr) << TCHAR_TO_UTF8(Path);
 	}
