@@ -67,6 +67,8 @@ class UQIRNOnline : public UGameInstanceSubsystem
 public:
 	// The subsystem of the object's game instance; null when there is none.
 	static UQIRNOnline* Get(const UObject* WorldContextObject);
+	// True when secrets sent to Url stay private: https, or plain http to this machine.
+	static bool KeepsSecretsPrivate(const FString& Url);
 
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
@@ -205,8 +207,6 @@ private:
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
-	// True when secrets sent to Url stay private: https, or plain http to this machine.
-	static bool KeepsSecretsPrivate(const FString& Url);
 
 	// Start-up: the command-line sign-in, else the remembered one, else signed out.
 	void SignInAtStart();
