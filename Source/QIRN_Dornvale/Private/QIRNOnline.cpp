@@ -9,6 +9,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 #include "QIRNInviteKeys.h"
+#include "QIRNTour.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -44,6 +45,7 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 		InviteKeys = MakeShared<FQIRNInviteKeys>(this);
 		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
 	}
+	QIRNTour::RegisterInput();
 
 	SignInAtStart();
 }
@@ -60,6 +62,7 @@ void UQIRNOnline::Deinitialize()
 	{
 		FSlateApplication::Get().UnregisterInputPreProcessor(InviteKeys);
 	}
+	QIRNTour::UnregisterInput();
 	InviteKeys.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
