@@ -7,6 +7,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FQIRNInviteKeys;
 class FUniqueNetId;
 class UWorld;
 
@@ -183,6 +184,8 @@ public:
 	double NextFriendsPoll = 0.0;
 	// A presence report is in flight.
 	bool bPresencePending = false;
+	// The input pre-processor that answers the newest invite.
+	TSharedPtr<FQIRNInviteKeys> InviteKeys;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
