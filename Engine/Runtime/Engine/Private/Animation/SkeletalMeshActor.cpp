@@ -1,0 +1,8 @@
+#include "Animation/SkeletalMeshActor.h"
+#include "Components/SkeletalMeshComponent.h"
+
+ASkeletalMeshActor::ASkeletalMeshActor(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	SkeletalMeshComponent = CreateDefaultSubobject<USkeletalMeshComponent>(FName(TEXT("SkeletalMeshComponent0")));
+	RootComponent = SkeletalMeshComponent;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+enum class EQIRNAccountState : uint8;
+
+// The main menu's rules that need no widget: which page an account state shows and the sign-in
+// page's own checks before anything is sent.
+namespace QIRNMenuWidgetChecks
+{
+	// The menu's pages, by their index in the page switcher.
+	constexpr int32 WaitingPage = 0;
+	constexpr int32 SignInPage = 1;
+	constexpr int32 MainPage = 2;
+
+	// Signed in: the main page; signed out: the sign-in page; otherwise the waiting page.
+	int32 PageFor(EQIRNAccountState State);
+
+	// The sign-in or account-creation entry as typed. OutName is the name trimmed of white space
+	// at both ends; the password is taken as typed, and the confirmation counts only when
+	// creating. Empty when the entry may be sent, else the message for the player.
+	FString CheckSignIn(const FString& NameText, const FString& Password, const FString& Confirmation, bool bCreate, FString& OutName);
+}
