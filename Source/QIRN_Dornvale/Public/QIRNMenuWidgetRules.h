@@ -3,10 +3,11 @@
 #include "CoreMinimal.h"
 
 enum class EQIRNAccountState : uint8;
+struct FQIRNInvite;
 
-// The main menu's rules that need no widget: which page an account state shows and the sign-in
-// page's own checks before anything is sent.
-namespace QIRNMenuWidgetChecks
+// The main menu's rules that need no widget: which page an account state shows, the sign-in
+// page's own checks before anything is sent, and the invite notices' key and text.
+namespace QIRNMenuWidgetRules
 {
 	// The menu's pages, by their index in the page switcher.
 	constexpr int32 WaitingPage = 0;
@@ -20,4 +21,12 @@ namespace QIRNMenuWidgetChecks
 	// at both ends; the password is taken as typed, and the confirmation counts only when
 	// creating. Empty when the entry may be sent, else the message for the player.
 	FString CheckSignIn(const FString& NameText, const FString& Password, const FString& Confirmation, bool bCreate, FString& OutName);
+
+	// The key of the invite notices: each id in decimal followed by ",", in order ("12,7,").
+	FString InviteKey(const TArray<FQIRNInvite>& Invites);
+	// Whether some invite's id is not among the ids of the previous key (compared whole).
+	bool HasNewInvite(const FString& PreviousKey, const TArray<FQIRNInvite>& Invites);
+	// "<From> invited you to DEATHMATCH" for the mode "pvp" (any case), else "... to CO-OP". The
+	// sender's name is kept as sent: the card shows it as plain text.
+	FString InviteLine(const FQIRNInvite& Invite);
 }
