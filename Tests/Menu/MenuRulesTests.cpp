@@ -66,6 +66,16 @@ TEST(MenuRules, SignInEntryIsCheckedInOrderBeforeAnythingIsSent)
 
 namespace
 {
+FQIRNFriend Friend(const TCHAR* Name, bool bOnline, bool bHosting, const TCHAR* Status)
+{
+	FQIRNFriend Out;
+	Out.Name = Name;
+	Out.bOnline = bOnline;
+	Out.bHosting = bHosting;
+	Out.Status = Status;
+	return Out;
+}
+
 TArray<FQIRNInvite> Invites(std::initializer_list<int32> Ids)
 {
 	TArray<FQIRNInvite> Out;
@@ -127,4 +137,28 @@ TEST(MenuRules, InviteLineNamesTheModeAndKeepsTheSendersNameAsText)
 		Invite.Mode = Case.Mode;
 		EXPECT_EQ(Utf8(QIRNMenuWidgetRules::InviteLine(Invite)), Utf8(Case.Line)) << TCHAR_TO_UTF8(Case.From) << " " << TCHAR_TO_UTF8(Case.Mode);
 	}
+}
+
+TEST(MenuRules, FriendsKeyChangesWithWhatARowShowsButNotWithLetterCase)
+{
+	const TArray<FString> Incoming = {TEXT("cat")};
+	const TArray<FString> Outgoing = {TEXT("dan")};
+	const TArray<FQIRNFriend> Friends = {Friend(TEXT("ann"), true, false, TEXT("In the menu")), Friend(TEXT("bob"), false, false, TEXT("Offline"))};
+	const FString Key = QIRNMenuWidgetRules::FriendsKey(Incoming, Outgoing, Friends);
+	EXPECT_EQ(Utf8(Key), "icatodanfann10In the menufbob00Offline");
+
+	TArray<FQIRNFriend> Hosting = Friends;
+	Hosting[0].bHosting = true;
+	TArray<FQIRNFriend> Offline = Friends;
+	Offline[0].bOnline = false;
+	TArray<FQIRNFriend> Moved = Friends;
+	Moved[0].Status = TEXT("Playing co-op");
+	TArray<FQIRNFriend> Shouting = Friends;
+	Shouting[0].Status = TEXT("IN THE MENU");
+	EXPECT_NE(QIRNMenuWidgetRules::FriendsKey(Incoming, Outgoing, Hosting), Key);
+	EXPECT_NE(QIRNMenuWidgetRules::FriendsKey(Incoming, Outgoing, Offline), Key);
+	EXPECT_NE(QIRNMenuWidgetRules::FriendsKey(Incoming, Outgoing, Moved), Key);
+	EXPECT_EQ(QIRNMenuWidgetRules::FriendsKey(Incoming, Outgoing, Shouting), Key) << "a change of letter case rebuilds nothing";
+	EXPECT_NE(QIRNMenuWidgetRules::FriendsKey({}, {TEXT("cat"), TEXT("dan")}, Friends), Key) << "a request that was received is not one that was sent";
+	EXPECT_EQ(Utf8(QIRNMenuWidgetRules::FriendsKey({}, {}, {})), "");
 }

@@ -42,6 +42,24 @@ FString QIRNMenuWidgetRules::CheckSignIn(const FString& NameText, const FString&
 	return FString();
 }
 
+FString QIRNMenuWidgetRules::FriendsKey(const TArray<FString>& Incoming, const TArray<FString>& Outgoing, const TArray<FQIRNFriend>& Friends)
+{
+	FString Key;
+	for (const FString& Name : Incoming)
+	{
+		Key += TEXT("i") + Name;
+	}
+	for (const FString& Name : Outgoing)
+	{
+		Key += TEXT("o") + Name;
+	}
+	for (const FQIRNFriend& Friend : Friends)
+	{
+		Key += FString::Printf(TEXT("f%s%d%d%s"), *Friend.Name, Friend.bOnline ? 1 : 0, Friend.bHosting ? 1 : 0, *Friend.Status);
+	}
+	return Key;
+}
+
 FString QIRNMenuWidgetRules::InviteKey(const TArray<FQIRNInvite>& Invites)
 {
 	FString Key;

@@ -3,10 +3,12 @@
 #include "CoreMinimal.h"
 
 enum class EQIRNAccountState : uint8;
+struct FQIRNFriend;
 struct FQIRNInvite;
 
 // The main menu's rules that need no widget: which page an account state shows, the sign-in
-// page's own checks before anything is sent, and the invite notices' key and text.
+// page's own checks before anything is sent, the friends list's key, and the invite notices' key
+// and text. Keys are compared as FString compares, without regard to letter case.
 namespace QIRNMenuWidgetRules
 {
 	// The menu's pages, by their index in the page switcher.
@@ -21,6 +23,11 @@ namespace QIRNMenuWidgetRules
 	// at both ends; the password is taken as typed, and the confirmation counts only when
 	// creating. Empty when the entry may be sent, else the message for the player.
 	FString CheckSignIn(const FString& NameText, const FString& Password, const FString& Confirmation, bool bCreate, FString& OutName);
+
+	// The key of the friends list, which is rebuilt only when it changes: "i" and the name of each
+	// incoming request, "o" and the name of each sent one, then "f", name, online (0 or 1),
+	// hosting (0 or 1) and status of each friend.
+	FString FriendsKey(const TArray<FString>& Incoming, const TArray<FString>& Outgoing, const TArray<FQIRNFriend>& Friends);
 
 	// The key of the invite notices: each id in decimal followed by ",", in order ("12,7,").
 	FString InviteKey(const TArray<FQIRNInvite>& Invites);
