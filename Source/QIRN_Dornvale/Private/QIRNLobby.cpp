@@ -126,11 +126,8 @@ bool AQIRNLobby::IsSceneReady(const UObject* WorldContextObject)
 	{
 		return false;
 	}
-	for (TActorIterator<AQIRNLobby> It(World); It; ++It)
-	{
-		return It->bSceneBuilt && It->Time - It->SceneBuiltAt > ReadyDelay;
-	}
-	return false;
+	const TActorIterator<AQIRNLobby> First(World);
+	return First && First->bSceneBuilt && First->Time - First->SceneBuiltAt > ReadyDelay;
 }
 
 void AQIRNLobby::Tick(float DeltaSeconds)
