@@ -207,6 +207,10 @@ private:
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
+	// Once per world with a local player: on the menu map the web menu page, else the menu built
+	// in code.
+	void UpdateWorldUi(UWorld* World);
+	TWeakObjectPtr<UWorld> UiWorld;
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
