@@ -10,7 +10,6 @@
 #include "IWebSocket.h"
 #include "Kismet/GameplayStatics.h"
 #include "Modules/ModuleManager.h"
-#include "Blueprint/UserWidget.h"
 #include "QIRNAudio.h"
 #include "QIRNGadget.h"
 #include "QIRNMatchHud.h"
@@ -197,10 +196,11 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	Hud.Reset();
 	if (APlayerController* Controller = InWorld ? InWorld->GetFirstPlayerController() : nullptr)
 	{
-		if (UQIRNMatchHud* MatchHud = CreateWidget<UQIRNMatchHud>(Controller, UQIRNMatchHud::StaticClass()))
+		if (UQIRNMatchHud* Made = CreateWidget<UQIRNMatchHud>(Controller))
 		{
-			MatchHud->AddToViewport(5);
-			Hud = MatchHud;
+			Made->AddToViewport(5);
+			Made->BindMatch(this);
+			Hud = Made;
 		}
 		Controller->SetInputMode(FInputModeGameOnly());
 		Controller->SetShowMouseCursor(false);

@@ -250,6 +250,10 @@ void UQIRNMatch::HandleWelcome(const TSharedPtr<FJsonObject>& Message)
 	{
 		Soldier->Arsenal.OwnerId = MyId;
 	}
+	if (UQIRNMatchHud* MatchHud = Hud.Get())
+	{
+		MatchHud->BindMatch(this);
+	}
 	SendClass(Class, -1);
 	if (UQIRNAudio* Audio = GetAudio())
 	{

@@ -45,6 +45,44 @@ void APlayerController::PostInitializeComponents()
 	PlayerInput = NewObject<UPlayerInput>(this);
 }
 
+bool APlayerController::InputKey(const FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+	if (!PlayerInput || !Key.IsValid())
+	{
+		return false;
+	}
+	if (EventType == IE_Pressed || EventType == IE_DoubleClick)
+	{
+		PlayerInput->PressKey(Key);
+	}
+	else if (EventType == IE_Released)
+	{
+		PlayerInput->ReleaseKey(Key);
+	}
+	return true;
+}
+
+bool APlayerController::InputAxis(const FKey Key, float Delta, bool bGamepad)
+{
+	if (!PlayerInput || !Key.IsValid())
+	{
+		return false;
+	}
+	if (Key == EKeys::MouseX)
+	{
+		PlayerInput->AddMouseDelta(Delta, 0.0f);
+	}
+	else if (Key == EKeys::MouseY)
+	{
+		PlayerInput->AddMouseDelta(0.0f, Delta);
+	}
+	else
+	{
+		PlayerInput->SetAxis(Key, Delta);
+	}
+	return true;
+}
+
 bool APlayerController::IsInputKeyDown(const FKey& Key) const { return PlayerInput && PlayerInput->IsPressed(Key); }
 
 bool APlayerController::WasInputKeyJustPressed(const FKey& Key) const { return PlayerInput && PlayerInput->WasJustPressed(Key); }

@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "GameFramework/Controller.h"
+#include "InputCoreTypes.h"
 #include "PlayerController.generated.h"
 
 class AHUD;
@@ -103,6 +104,10 @@ public:
 	// The key states; made with the controller.
 	UPROPERTY()
 	TObjectPtr<UPlayerInput> PlayerInput;
+
+	// Input from the viewport into the key states; false without them. Repeats change nothing.
+	virtual bool InputKey(const FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad);
+	virtual bool InputAxis(const FKey Key, float Delta, bool bGamepad);
 
 	bool IsInputKeyDown(const FKey& Key) const;
 	// Pressed in this frame.
