@@ -272,37 +272,3 @@ double UQIRNMatch::ServerNowMs() const
 {
 	return FPlatformTime::Seconds() * 1000.0 + ClockOffset;
 }
-
-void UQIRNMatch::Tick(float DeltaTime)
-{
-	// A match world left by some other travel: the room is left quietly.
-	if (!World.IsValid() && !bPending && Socket.IsValid())
-	{
-		Disconnect();
-		if (UQIRNAudio* Audio = GetGameInstance()->GetSubsystem<UQIRNAudio>())
-		{
-			Audio->bCrossplayMatch = false;
-		}
-	}
-	UWorld* Bound = World.Get();
-	if (!Bound)
-	{
-		return;
-	}
-	if (Bound->IsPaused())
-	{
-		DeltaTime = 0.0f;
-	}
-	const float FrameSeconds = FMath::Min(DeltaTime, 0.1f);
-	if (!WatchConnection(FrameSeconds) || Bound->IsPaused())
-	{
-		return;
-	}
-	// A soldier that came after the world was ready gets the hooks now.
-	AQIRNSoldier* Soldier = GetLocalSoldier();
-	if (Soldier && !Soldier->Arsenal.Targets)
-	{
-		BindSoldierHooks();
-	}
-	SendState(FrameSeconds);
-}
