@@ -1,0 +1,251 @@
+#include "MatchFixture.h"
+
+#include "Components/SkeletalMeshComponent.h"
+#include "Engine/SkeletalMesh.h"
+#include "QIRNGadget.h"
+#include "QIRNGun.h"
+#include "QIRNPuppet.h"
+#include "QIRNSoldier.h"
+#include "QIRNTour.h"
+
+namespace
+{
+	// The room welcomes (this player 1 on team 0, bots 100 and 101 on team 1) and sends no
+	// snapshots: the test's snapshots, stamped with the match's own server time so that the clock
+	// stays, are the whole remote world.
+	class MatchRemoteTest : public MatchTest
+	{
+	protected:
+		void SetUp() override
+		{
+			MatchTest::SetUp();
+			StandInRoom::FOptions Options;
+			Options.bSnapshots = false;
+			UseRoom(Options);
+			ASSERT_TRUE(EnterAndWelcome());
+			ASSERT_TRUE(RunUntil([this] { return Match->bAlive; })) << "the room's spawn";
+		}
+
+		void TearDown() override
+		{
+			QIRNTour::SetActive(false);
+			MatchTest::TearDown();
+		}
+
+		// One snapshot of these rows at the match's server time.
+		bool Snap(const std::string& Rows)
+		{
+			return Deliver({R"({"t":"snap","tm":)" + std::to_string(static_cast<int64_t>(Match->ServerNowMs())) + "," + Rows + "}"});
+		}
+
+		static USkeletalMesh* Body(const TCHAR* Name)
+		{
+			return LoadObject<USkeletalMesh>(nullptr, *FString::Printf(TEXT("/Game/QIRN/V150/Chars/SK_WEB_%s.SK_WEB_%s"), Name, Name));
+		}
+	};
+}
+
+// Puppets follow their sampled rows: place, facing, team, gun, health and stances; this player's
+// row sets the match's health and never makes a body.
+TEST_F(MatchRemoteTest, PuppetsFollowTheirRows)
+{
+	// crouch 4 | air 2 | sprint 4096; weapon 2 of the gun keys; team 0.
+	ASSERT_TRUE(Snap(R"("p":[[100,0,1,0,2,0.5,6.0,4102,2,55,0],[101,0,0,0,0,0,0,0,-1,100],[1,0,0,0,0,0,0,0,0,40]])"));
+	const FQIRNRemotePlayer* Bot = Match->FindPlayer(100);
+	ASSERT_NE(Bot, nullptr);
+	AQIRNPuppet* Puppet = Bot->Puppet.Get();
+	ASSERT_NE(Puppet, nullptr);
+	EXPECT_TRUE(Bot->bHasSample);
+	EXPECT_EQ(Bot->Position, FVector(100, 200, 0));
+	EXPECT_FLOAT_EQ(Bot->Yaw, 0.5f);
+	EXPECT_NEAR(Bot->AimPitch, 6.0f - 2.0f * UE_PI, 1e-5);
+	EXPECT_EQ(Bot->Team, 0);
+	EXPECT_FLOAT_EQ(Bot->Hp, 55.0f);
+	EXPECT_EQ(Bot->Weapon, TEXT("viper"));
+	EXPECT_TRUE(Puppet->bCrouched);
+	EXPECT_TRUE(Puppet->bInAir);
+	EXPECT_FALSE(Puppet->bAiming);
+	EXPECT_EQ(Puppet->GunKind, QIRNRules::GetGunKind(TEXT("viper")));
+	EXPECT_NEAR(Puppet->GetActorLocation().X, 100.0, 1e-3);
+	EXPECT_NEAR(Puppet->GetActorLocation().Y, 200.0, 1e-3);
+	EXPECT_EQ(Match->FindPlayer(101)->Weapon, TEXT("sidearm"));
+	EXPECT_FLOAT_EQ(Match->Hp, 40.0f);
+	EXPECT_EQ(Match->FindPlayer(1)->Puppet.Get(), nullptr);
+
+	// A "dmg" newer than the snapshots keeps its health.
+	ASSERT_TRUE(Deliver({R"({"t":"dmg","id":1,"hp":25})"}));
+	Game->Tick(3, 0.01f);
+	EXPECT_FLOAT_EQ(Match->Hp, 25.0f);
+}
+
+// A puppet falls 0.8 s after its player's state turns dead, and a state flipping back sooner
+// plays no death.
+TEST_F(MatchRemoteTest, DeathFollowsAfterEightTenthsOfASecond)
+{
+	ASSERT_TRUE(Snap(R"("p":[[100,0,0,0,0,0,0,8,0,0]])"));
+	AQIRNPuppet* Puppet = Match->FindPlayer(100)->Puppet.Get();
+	ASSERT_NE(Puppet, nullptr);
+	EXPECT_FALSE(Match->FindPlayer(100)->bAlive);
+	Game->Tick(60, 0.01f);
+	EXPECT_FALSE(Puppet->bDead) << "0.6 s";
+	ASSERT_TRUE(Snap(R"("p":[[100,0,0,0,0,0,0,0,0,100]])"));
+	Game->Tick(100, 0.01f);
+	EXPECT_FALSE(Puppet->bDead) << "alive again before the delay";
+	ASSERT_TRUE(Snap(R"("p":[[100,0,0,0,0,0,0,8,0,0]])"));
+	Game->Tick(79, 0.01f);
+	EXPECT_FALSE(Puppet->bDead);
+	Game->Tick(3, 0.01f);
+	EXPECT_TRUE(Puppet->bDead);
+}
+
+// Intruder bots: the body by kind, death once at state 6, sinking after 10 s dead, and gone with
+// the first snapshot that lacks them.
+TEST_F(MatchRemoteTest, BotsComeDieSinkAndGo)
+{
+	ASSERT_TRUE(Snap(R"("e":[[7,5,1,0,2,0,3,0],[8,-1,0,0,0,0,0,0]])"));
+	ASSERT_TRUE(Match->Enemies.Contains(7) && Match->Enemies.Contains(8));
+	AQIRNPuppet* Heavy = Match->Enemies[7].Puppet.Get();
+	AQIRNPuppet* Pistol = Match->Enemies[8].Puppet.Get();
+	ASSERT_NE(Heavy, nullptr);
+	ASSERT_NE(Pistol, nullptr);
+	EXPECT_EQ(Match->Enemies[7].Model, TEXT("heavy"));
+	EXPECT_EQ(Heavy->Body->GetSkeletalMeshAsset(), Body(TEXT("RaiderHeavy")));
+	EXPECT_EQ(Heavy->GunKind, TEXT("rifle"));
+	EXPECT_TRUE(Heavy->bAiming);
+	EXPECT_EQ(Pistol->GunKind, TEXT("pistol"));
+	EXPECT_FALSE(Pistol->bAiming);
+	EXPECT_NEAR(Heavy->GetActorLocation().X, 100.0, 1e-3);
+
+	ASSERT_TRUE(Snap(R"("e":[[7,5,1,0,2,0,6,0],[8,-1,0,0,0,0,0,0]])"));
+	EXPECT_TRUE(Heavy->bDead);
+	EXPECT_TRUE(Match->Enemies[7].bDead);
+	const double StandZ = Heavy->GetActorLocation().Z;
+	Game->Tick(100, 0.1f);
+	const float Dead = Heavy->DeathTime;
+	ASSERT_GT(Dead, 10.0f);
+	EXPECT_NEAR(Heavy->GetActorLocation().Z, StandZ - (Dead - 10.0f) * 60.0f, 1.0);
+
+	const TWeakObjectPtr<AQIRNPuppet> Gone = Heavy;
+	ASSERT_TRUE(Snap(R"("e":[[8,-1,0,0,0,0,0,0]])"));
+	EXPECT_FALSE(Match->Enemies.Contains(7));
+	EXPECT_FALSE(Gone.IsValid());
+	EXPECT_TRUE(Match->Enemies.Contains(8));
+}
+
+// Drones and sentries: friendly when this player placed them, in co-op, or of this player's team
+// in a team mode; decided once; gone when the snapshots lack them.
+TEST_F(MatchRemoteTest, EntitiesKeepTheirSideFromCreation)
+{
+	struct FCase
+	{
+		const TCHAR* Mode;
+		int32 Owner;
+		int32 Team;
+		bool bFriendly;
+	};
+	const FCase Cases[] = {
+		{TEXT("dm"), 1, 1, true},
+		{TEXT("dm"), 5, 0, false},
+		{TEXT("coop"), 5, 1, true},
+		{TEXT("tdm"), 5, 0, true},
+		{TEXT("tdm"), 5, 1, false},
+	};
+	int32 Id = 30;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(testing::Message() << TCHAR_TO_UTF8(Case.Mode) << " owner " << Case.Owner << " team " << Case.Team);
+		Match->Mode = Case.Mode;
+		++Id;
+		ASSERT_TRUE(Snap(R"("x":[[)" + std::to_string(Id) + ",1," + std::to_string(Case.Team) + "," + std::to_string(Case.Owner) + ",1,2,3,0,0]]"));
+		ASSERT_TRUE(Match->Entities.Contains(Id));
+		EXPECT_EQ(Match->Entities[Id].bFriendly, Case.bFriendly);
+		EXPECT_TRUE(Match->Entities[Id].Body.IsValid());
+		EXPECT_EQ(Match->Entities.Num(), 1) << "the one before went with this snapshot";
+	}
+	Match->Mode = TEXT("dm");
+	Game->Tick(2, 0.01f);
+	EXPECT_FALSE(Match->Entities[Id].bFriendly) << "decided when it was made";
+}
+
+// The walkthrough hides every puppet, drone and flag marker within one frame, and shows them
+// again; "st" carries the hidden bit meanwhile.
+TEST_F(MatchRemoteTest, TheWalkthroughHidesTheRemoteWorld)
+{
+	ASSERT_TRUE(Deliver({R"({"t":"welcome","id":1,"team":0,"flags":[{"key":"A"}],"players":[{"id":100,"team":1,"alive":1}]})"}));
+	ASSERT_TRUE(Snap(R"("p":[[100,0,0,0,0,0,0,0,0,100]],"e":[[7,0,0,0,0,0,0,0]],"x":[[31,1,1,5,0,0,0,0,0]])"));
+	AQIRNPuppet* Player = Match->FindPlayer(100)->Puppet.Get();
+	AQIRNPuppet* Bot = Match->Enemies[7].Puppet.Get();
+	AQIRNGadget* Drone = Match->Entities[31].Body.Get();
+	AQIRNGadget* Marker = Match->Flags[0].Marker.Get();
+	ASSERT_TRUE(Player && Bot && Drone && Marker);
+	const auto Hidden = [&] { return std::vector<bool>{Player->IsHidden(), Bot->IsHidden(), Drone->IsHidden(), Marker->IsHidden()}; };
+	EXPECT_EQ(Hidden(), std::vector<bool>(4, false));
+	QIRNTour::SetActive(true);
+	Game->Tick(1, 0.01f);
+	EXPECT_TRUE(Match->bHidden);
+	EXPECT_EQ(Hidden(), std::vector<bool>(4, true));
+	EXPECT_TRUE(Match->GetLocalSoldier()->bHidden);
+	QIRNTour::SetActive(false);
+	Game->Tick(1, 0.01f);
+	EXPECT_EQ(Hidden(), std::vector<bool>(4, false));
+}
+
+// The frame's countdowns: a long frame counts 0.1 s; the match time runs only while live and
+// not over; the respawn count only while dead.
+TEST_F(MatchRemoteTest, CountdownsRunByTheCappedFrame)
+{
+	Match->TimeLeft = 100.0f;
+	Match->StunTimer = 1.0f;
+	Match->RespawnTimer = 3.0f;
+	Game->Tick(1, 0.5f);
+	EXPECT_FLOAT_EQ(Match->TimeLeft, 99.9f);
+	EXPECT_FLOAT_EQ(Match->StunTimer, 0.9f);
+	EXPECT_FLOAT_EQ(Match->RespawnTimer, 3.0f) << "alive";
+	EXPECT_GE(Match->GetLocalSoldier()->StunTime, 0.9f);
+	Game->Tick(1, 0.02f);
+	EXPECT_FLOAT_EQ(Match->TimeLeft, 99.88f);
+	Match->State = TEXT("pregame");
+	Match->bAlive = false;
+	Game->Tick(1, 0.05f);
+	EXPECT_FLOAT_EQ(Match->TimeLeft, 99.88f);
+	EXPECT_FLOAT_EQ(Match->RespawnTimer, 2.95f);
+	EXPECT_TRUE(Match->GetLocalSoldier()->bPregame);
+	EXPECT_FALSE(Match->GetLocalSoldier()->bAlive);
+	Match->State = TEXT("live");
+	Match->bOver = true;
+	Game->Tick(1, 0.05f);
+	EXPECT_FLOAT_EQ(Match->TimeLeft, 99.88f);
+}
+
+// In a classic mode the rules' pickups lie about; one is taken from 1 m, not from 1.3 m, and
+// comes back after 30 s.
+TEST_F(MatchRemoteTest, PickupsAreTakenCloseByAndComeBack)
+{
+	Match->Mode = TEXT("classic");
+	Game->Tick(1, 0.01f);
+	ASSERT_EQ(Match->Pickups.Num(), 4);
+	FQIRNPickup& Longshot = Match->Pickups[0];
+	EXPECT_EQ(Longshot.GunId, TEXT("longshot"));
+	EXPECT_EQ(Longshot.Position, FVector(1200, -800, 20));
+	ASSERT_TRUE(Longshot.Body.IsValid());
+	EXPECT_NEAR(Longshot.Body->GetActorLocation().Z, 110.0, 5.01);
+
+	AQIRNSoldier* Soldier = Match->GetLocalSoldier();
+	const auto StandAt = [&](double Distance)
+	{
+		Soldier->TeleportTo(FVector(1200 + Distance, -800, 20), 0.0f);
+		Game->Tick(1, 0.01f);
+	};
+	StandAt(130.0);
+	EXPECT_EQ(Longshot.Timer, 0.0f);
+	StandAt(100.0);
+	EXPECT_FLOAT_EQ(Longshot.Timer, 30.0f);
+	Game->Tick(1, 0.01f);
+	EXPECT_TRUE(Longshot.Body->IsHidden()) << "from the next frame";
+	EXPECT_EQ(Hud()->BannerText, TEXT("PICKED UP ") + QIRNRules::GetWeaponDisplayName(TEXT("longshot")));
+	EXPECT_TRUE(Soldier->Arsenal.Slots.ContainsByPredicate([](const FQIRNWeaponSlot& Slot) { return Slot.Id == TEXT("longshot"); }));
+	Soldier->TeleportTo(FVector(0, 0, 20), 0.0f);
+	Game->Tick(300, 0.1f);
+	EXPECT_EQ(Longshot.Timer, 0.0f);
+	EXPECT_FALSE(Longshot.Body->IsHidden());
+}
