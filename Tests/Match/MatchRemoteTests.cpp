@@ -249,3 +249,39 @@ TEST_F(MatchRemoteTest, PickupsAreTakenCloseByAndComeBack)
 	EXPECT_EQ(Longshot.Timer, 0.0f);
 	EXPECT_FALSE(Longshot.Body->IsHidden());
 }
+
+// The killcam starts 1.1 s after the death, shows the killer's view of the replayed moment with
+// the killer's puppet hidden, and ends when the replay passes 0.8 s after the death.
+TEST_F(MatchRemoteTest, TheKillcamPlaysAfterTheDeathAndEnds)
+{
+	std::vector<std::string> Texts;
+	for (int Index = 0; Index < 12; ++Index)
+	{
+		Texts.push_back(R"({"t":"snap","tm":)" + std::to_string(static_cast<int64_t>(Match->ServerNowMs())) + R"(,"p":[[100,0,3,0,4,0,0,0,0,100],[1,0,0,0,0,0,0,0,0,100]]})");
+	}
+	ASSERT_TRUE(Deliver(Texts));
+	ASSERT_TRUE(Deliver({R"({"t":"kill","killer":100,"victim":1})"}));
+	ASSERT_TRUE(Match->bKillcamPending);
+	AQIRNSoldier* Soldier = Match->GetLocalSoldier();
+	AQIRNPuppet* Killer = Match->FindPlayer(100)->Puppet.Get();
+	ASSERT_NE(Killer, nullptr);
+	Clock.Advance(1.0);
+	Game->Tick(1, 0.01f);
+	EXPECT_FALSE(Match->bKillcamPlaying) << "1.0 s after the death";
+	Clock.Advance(0.2);
+	Game->Tick(1, 0.01f);
+	ASSERT_TRUE(Match->bKillcamPlaying);
+	EXPECT_TRUE(Hud()->bKillcam);
+	EXPECT_TRUE(Soldier->bExternalView);
+	EXPECT_TRUE(Soldier->ExternalViewLocation.Equals(FVector(300, 400, 162), 1e-3));
+	Game->Tick(1, 0.01f);
+	EXPECT_TRUE(Killer->IsHidden()) << "the killer's own body would block its view";
+	Clock.Advance(5.2);
+	Game->Tick(1, 0.01f);
+	EXPECT_TRUE(Match->bKillcamPlaying) << "5.2 s of the 5.3 s replay";
+	Clock.Advance(0.2);
+	Game->Tick(1, 0.01f);
+	EXPECT_FALSE(Match->bKillcamPending);
+	EXPECT_FALSE(Soldier->bExternalView);
+	EXPECT_FALSE(Hud()->bKillcam);
+}
