@@ -4,6 +4,7 @@
 #include "Engine/SkeletalMesh.h"
 #include "QIRNGadget.h"
 #include "QIRNGun.h"
+#include "QIRNRules.h"
 #include "QIRNPuppet.h"
 #include "QIRNSoldier.h"
 #include "QIRNTour.h"
@@ -284,4 +285,84 @@ TEST_F(MatchRemoteTest, TheKillcamPlaysAfterTheDeathAndEnds)
 	EXPECT_FALSE(Match->bKillcamPending);
 	EXPECT_FALSE(Soldier->bExternalView);
 	EXPECT_FALSE(Hud()->bKillcam);
+}
+
+// Killstreak events: the feed line of someone else's call, sweeps and blackouts for this player's
+// side only, strike rings lasting from 0.3 s to at most 30 s, drones going down.
+TEST_F(MatchRemoteTest, KillstreakEventsReachThisPlayersSide)
+{
+	ASSERT_NE(Hud(), nullptr);
+	const FString Line = TEXT("Bot 1 called in a ") + QIRNRules::GetStreakName(TEXT("sweep"));
+	ASSERT_TRUE(Deliver({R"({"t":"streakused","id":100,"k":"sweep"})"}));
+	ASSERT_GT(Hud()->Feed.Num(), 0);
+	EXPECT_EQ(Hud()->Feed.Last().Text, Line);
+	EXPECT_EQ(Hud()->Feed.Last().Tag, TEXT("enemy"));
+	ASSERT_TRUE(Deliver({R"({"t":"streakused","id":1,"k":"drone"})", R"({"t":"streakused","id":404,"k":"drone"})"}));
+	EXPECT_EQ(Hud()->Feed.Last().Text, Line);
+
+	struct FCase
+	{
+		const char* Mode;
+		const char* Text;
+		double Sweep;
+		double Lights;
+	};
+	const FCase Cases[] = {
+		{"tdm", R"({"t":"sweep","team":0,"owner":7,"until":5000})", 5000, 0},
+		{"tdm", R"({"t":"sweep","team":1,"owner":1,"until":6000})", 5000, 0},
+		{"dm", R"({"t":"sweep","team":1,"owner":1,"until":7000})", 7000, 0},
+		{"dm", R"({"t":"lights","owner":1,"until":9000})", 7000, 0},
+		{"dm", R"({"t":"lights","owner":100,"until":9000})", 0, 9000},
+		{"tdm", R"({"t":"sweep","team":0,"until":8000})", 8000, 9000},
+		{"tdm", R"({"t":"lights","team":1,"until":9500})", 8000, 9000},
+		{"tdm", R"({"t":"lights","team":0,"until":9900})", 0, 9900},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Text);
+		Match->Mode = FromUtf8(Case.Mode);
+		ASSERT_TRUE(Deliver({Case.Text}));
+		EXPECT_EQ(Match->SweepUntilMs, Case.Sweep);
+		EXPECT_EQ(Match->LightsOutUntilMs, Case.Lights);
+	}
+	EXPECT_EQ(Hud()->BannerText, TEXT("LIGHTS OUT: YOUR MINIMAP IS DOWN"));
+
+	const int64_t Now = static_cast<int64_t>(Match->ServerNowMs());
+	ASSERT_TRUE(Deliver({R"({"t":"strike","at":)" + std::to_string(Now - 500) + R"(,"p":[1,0,1]})",
+		R"({"t":"strike","at":)" + std::to_string(Now + 2000) + "}", R"({"t":"strike","at":)" + std::to_string(Now + 3600000) + "}"}));
+	ASSERT_EQ(Match->StrikeMarkers.Num(), 3);
+	EXPECT_FLOAT_EQ(Match->StrikeMarkers[0].Delay, 0.3f);
+	EXPECT_NEAR(Match->StrikeMarkers[1].Delay, 2.0f, 0.01f);
+	EXPECT_FLOAT_EQ(Match->StrikeMarkers[2].Delay, 30.0f);
+	const TWeakObjectPtr<AQIRNGadget> Short = Match->StrikeMarkers[0].Ring;
+	Game->Tick(4, 0.1f);
+	EXPECT_FALSE(Short.IsValid());
+	EXPECT_EQ(Match->StrikeMarkers.Num(), 2);
+
+	ASSERT_TRUE(Snap(R"("x":[[31,1,1,5,0,0,0,0,0]])"));
+	const TWeakObjectPtr<AQIRNGadget> Drone = Match->Entities[31].Body;
+	ASSERT_TRUE(Deliver({R"({"t":"xdead","id":404})", R"({"t":"xdead","id":31})"}));
+	EXPECT_FALSE(Drone.IsValid());
+	// The snapshots that still hold it bring a new body.
+	ASSERT_TRUE(Match->Entities.Contains(31));
+	EXPECT_TRUE(Match->Entities[31].Body.IsValid());
+}
+
+// A flag changing hands: the banner says whose it is now; a neutral flag is never this side's,
+// also while this player has no team; an index past the flags changes nothing.
+TEST_F(MatchRemoteTest, FlagsChangingHandsAreAnnounced)
+{
+	ASSERT_TRUE(Deliver({R"({"t":"welcome","id":1,"team":0,"flags":[{"key":"A","name":"Atrium"},{"key":"B","name":"Bridge"}]})"}));
+	ASSERT_EQ(Match->Flags.Num(), 2);
+	ASSERT_TRUE(Deliver({R"({"t":"flag","i":1,"owner":0})"}));
+	EXPECT_EQ(Match->Flags[1].Owner, 0);
+	EXPECT_EQ(Hud()->BannerText, TEXT("WE HAVE B \u00B7 Bridge"));
+	EXPECT_EQ(Hud()->BannerTag, TEXT("ally"));
+	ASSERT_TRUE(Deliver({R"({"t":"flag","i":2,"owner":1})"}));
+	EXPECT_EQ(Hud()->BannerText, TEXT("WE HAVE B \u00B7 Bridge"));
+	Match->MyTeam = -1;
+	ASSERT_TRUE(Deliver({R"({"t":"flag","i":0})"}));
+	EXPECT_EQ(Match->Flags[0].Owner, -1);
+	EXPECT_EQ(Hud()->BannerText, TEXT("WE LOST A \u00B7 Atrium"));
+	EXPECT_EQ(Hud()->BannerTag, TEXT("enemy"));
 }

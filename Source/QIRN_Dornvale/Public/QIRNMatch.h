@@ -281,6 +281,13 @@ private:
 	void HandleSay(const TSharedPtr<FJsonObject>& Message);
 	void HandleRespawn(const TSharedPtr<FJsonObject>& Message);
 	void HandleError(const TSharedPtr<FJsonObject>& Message);
+	// Killstreak events and entities going down.
+	void HandleEntityDown(const TSharedPtr<FJsonObject>& Message);
+	void HandleStreakUsed(const TSharedPtr<FJsonObject>& Message);
+	void HandleSweep(const TSharedPtr<FJsonObject>& Message);
+	void HandleLights(const TSharedPtr<FJsonObject>& Message);
+	void HandleStrike(const TSharedPtr<FJsonObject>& Message);
+	void HandleFlag(const TSharedPtr<FJsonObject>& Message);
 	// The body of a player of Team with Id.
 	static FString PuppetModel(int32 Team, int32 Id);
 	// Destroys the flags' markers and empties the list.
