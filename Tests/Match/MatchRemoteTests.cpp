@@ -366,3 +366,26 @@ TEST_F(MatchRemoteTest, FlagsChangingHandsAreAnnounced)
 	EXPECT_EQ(Hud()->BannerText, TEXT("WE LOST A \u00B7 Atrium"));
 	EXPECT_EQ(Hud()->BannerTag, TEXT("enemy"));
 }
+
+// Other players' projectiles fly here with the room's pid and never with a negative cooked
+// time; the room's explosion sets them off; this player's own are left alone.
+TEST_F(MatchRemoteTest, OtherPlayersProjectilesFlyAndGoOff)
+{
+	FQIRNArsenal& Arsenal = Match->GetLocalSoldier()->Arsenal;
+	Arsenal.Projectiles.Empty();
+	ASSERT_TRUE(Deliver({R"({"t":"nade","id":1,"o":[0,2,0],"n":"frag"})", R"({"t":"nade","id":100,"o":[0,2,0],"v":[1,0,0],"n":"frag","ft":-50,"pid":7})",
+		R"({"t":"nade","id":101,"o":[5,2,0]})"}));
+	ASSERT_EQ(Arsenal.Projectiles.Num(), 2);
+	EXPECT_EQ(Arsenal.Projectiles[0].OwnerId, 100);
+	EXPECT_EQ(Arsenal.Projectiles[0].Pid, 7);
+	EXPECT_EQ(Arsenal.Projectiles[0].Kind, TEXT("frag"));
+	EXPECT_FALSE(Arsenal.Projectiles[0].bLocal);
+	EXPECT_GE(Arsenal.Projectiles[0].Elapsed, 0.0f);
+	EXPECT_LT(Arsenal.Projectiles[0].Elapsed, 1.0f);
+	EXPECT_EQ(Arsenal.Projectiles[1].Kind, TEXT("gl"));
+	ASSERT_TRUE(Deliver({R"({"t":"boom","id":1,"n":"frag","p":[0,2,0],"pid":7})"}));
+	EXPECT_EQ(Arsenal.Projectiles.Num(), 2) << "this player's own booms went off here already";
+	ASSERT_TRUE(Deliver({R"({"t":"boom","id":100,"n":"frag","p":[0,2,0],"pid":7})"}));
+	ASSERT_EQ(Arsenal.Projectiles.Num(), 1);
+	EXPECT_EQ(Arsenal.Projectiles[0].OwnerId, 101);
+}

@@ -7,6 +7,7 @@
 #include "QIRNJson.h"
 #include "QIRNMatchHud.h"
 #include "QIRNRules.h"
+#include "QIRNSoldier.h"
 
 namespace
 {
@@ -135,5 +136,48 @@ void UQIRNMatch::HandleFlag(const TSharedPtr<FJsonObject>& Message)
 	if (Audio && IsVoiceKey(Flag.Key))
 	{
 		Audio->PlayVoiceLine((bOurs ? TEXT("captured_") : TEXT("lost_")) + Flag.Key.ToLower(), 0.9f);
+	}
+}
+
+void UQIRNMatch::HandleNade(const TSharedPtr<FJsonObject>& Message)
+{
+	const int32 Thrower = QIRNJson::GetInt(Message, TEXT("id"), 0);
+	AQIRNSoldier* Soldier = GetLocalSoldier();
+	if (Thrower == MyId || !Soldier)
+	{
+		return;
+	}
+	// Time already cooked: never negative, so that no fuse runs backwards and keeps its body flying.
+	const float Cooked = FMath::Max(0.0f, static_cast<float>(QIRNJson::GetNumber(Message, TEXT("ft"), 0.0)));
+	FQIRNArsenal& Arsenal = Soldier->Arsenal;
+	Arsenal.SpawnProjectile(QIRNJson::GetVector(Message, TEXT("o")), QIRNJson::GetVector(Message, TEXT("v")), false,
+		QIRNJson::GetString(Message, TEXT("n"), TEXT("gl")), Cooked, Thrower);
+	int32 Pid = -1;
+	if (QIRNJson::ReadInt(QIRNJson::GetField(Message, TEXT("pid")), Pid) && Arsenal.Projectiles.Num() > 0)
+	{
+		Arsenal.Projectiles.Last().Pid = Pid;
+	}
+}
+
+void UQIRNMatch::HandleBoom(const TSharedPtr<FJsonObject>& Message)
+{
+	const FString Kind = QIRNJson::GetString(Message, TEXT("n"), FString());
+	const FVector Point = QIRNJson::GetVector(Message, TEXT("p"));
+	if (Kind.Equals(TEXT("strike"), ESearchCase::IgnoreCase))
+	{
+		UWorld* Bound = World.Get();
+		AQIRNFxActor::SpawnExplosion(Bound, Point, 2.2f);
+		if (UQIRNAudio* Audio = GetAudio())
+		{
+			Audio->PlaySoundAtLocation(TEXT("SFX_Explosion"), Point, 1.0f, true, 1.0f);
+		}
+		AQIRNFxActor::ShakeNear(Bound, Point, 1.2f);
+		return;
+	}
+	const int32 Thrower = QIRNJson::GetInt(Message, TEXT("id"), 0);
+	AQIRNSoldier* Soldier = GetLocalSoldier();
+	if (Thrower != MyId && Soldier)
+	{
+		Soldier->Arsenal.DetonateFromServer(Thrower, Kind.IsEmpty() ? FString(TEXT("gl")) : Kind, Point, QIRNJson::GetInt(Message, TEXT("pid"), -1));
 	}
 }

@@ -288,6 +288,9 @@ private:
 	void HandleLights(const TSharedPtr<FJsonObject>& Message);
 	void HandleStrike(const TSharedPtr<FJsonObject>& Message);
 	void HandleFlag(const TSharedPtr<FJsonObject>& Message);
+	// Other players' grenades and launcher projectiles, and explosions.
+	void HandleNade(const TSharedPtr<FJsonObject>& Message);
+	void HandleBoom(const TSharedPtr<FJsonObject>& Message);
 	// The body of a player of Team with Id.
 	static FString PuppetModel(int32 Team, int32 Id);
 	// Destroys the flags' markers and empties the list.
