@@ -7,6 +7,7 @@
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
+#include "QIRNLoadingScreen.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -36,6 +37,7 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 	SiteUrl = Site;
 
 	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UQIRNOnline::Tick));
+	QIRNLoadingScreen::Install();
 
 	SignInAtStart();
 }
@@ -51,6 +53,7 @@ void UQIRNOnline::Deinitialize()
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
 	UnbindEos();
+	QIRNLoadingScreen::Uninstall();
 	Super::Deinitialize();
 }
 

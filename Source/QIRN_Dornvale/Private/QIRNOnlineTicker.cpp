@@ -30,6 +30,7 @@ bool UQIRNOnline::Tick(float DeltaTime)
 	const double Now = FPlatformTime::Seconds();
 	UGameInstance* GameInstance = GetGameInstance();
 	UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
+	UpdateWorldUi();
 	if (AccountState == EQIRNAccountState::SignedIn)
 	{
 		RenewEosLogin();

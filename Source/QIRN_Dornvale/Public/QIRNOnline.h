@@ -103,6 +103,9 @@ public:
 
 	// The world's map is the menu map.
 	static bool IsMenuWorld(const UWorld* World);
+	// Sets up the screen of the current world once it has a local player: on the menu map the
+	// content's own menus go; on any other map the loading cover comes up.
+	void UpdateWorldUi();
 	// The menus' line on online play.
 	FString GetStatusLine() const;
 
@@ -214,6 +217,10 @@ private:
 	FString ReadRememberedToken();
 	void ForgetRememberedToken();
 	void ScheduleSessionRetry();
+
+	// The world whose screen was last set up, and the world that got its loading cover.
+	TWeakObjectPtr<UWorld> UiWorld;
+	TWeakObjectPtr<UWorld> CoverWorld;
 
 	// Counts sign-ins and sign-outs; a reply to a request made under an earlier count is not
 	// applied to the current sign-in.
