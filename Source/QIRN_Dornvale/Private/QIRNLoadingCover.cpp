@@ -10,6 +10,7 @@
 #include "Components/SizeBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "Components/VerticalBoxSlot.h"
 #include "ContentStreaming.h"
 #include "Engine/LevelStreaming.h"
 #include "Engine/Texture2D.h"
@@ -86,7 +87,10 @@ void UQIRNLoadingCover::NativeOnInitialized()
 	Status = MakeText(TEXT("GETTING THE MUSEUM READY"), 15, QIRNUiColors::Accent, true, 150, false);
 	AddToBox(Column, Status, 10.0f, false);
 	UOverlay* Track = nullptr;
-	AddToBox(Column, MakeTrack(420.0f, 3.0f, FLinearColor(1.0f, 1.0f, 1.0f, 0.12f), Track), 14.0f, false);
+	USizeBox* TrackBox = MakeTrack(420.0f, 3.0f, FLinearColor(1.0f, 1.0f, 1.0f, 0.12f), Track);
+	AddToBox(Column, TrackBox, 14.0f, false);
+	// At its own width: a filling slot would stretch it to the tip's 640.
+	CastChecked<UVerticalBoxSlot>(TrackBox->Slot)->SetHorizontalAlignment(HAlign_Left);
 	USizeBox* BarBox = AddBar(Track, QIRNUiColors::Accent, 3.0f);
 	BarBox->SetWidthOverride(BarWidth);
 	Bar = BarBox;
