@@ -3,11 +3,14 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
+#include "QIRNInviteKeys.h"
 #include "QIRNLoadingScreen.h"
+#include "QIRNTour.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -37,6 +40,13 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 	SiteUrl = Site;
 
 	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UQIRNOnline::Tick));
+
+	if (FSlateApplication::IsInitialized())
+	{
+		InviteKeys = MakeShared<FQIRNInviteKeys>(this);
+		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
+	}
+	QIRNTour::RegisterInput();
 	QIRNLoadingScreen::Install();
 
 	SignInAtStart();
@@ -50,6 +60,12 @@ void UQIRNOnline::Deinitialize()
 	}
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
+	if (InviteKeys.IsValid() && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().UnregisterInputPreProcessor(InviteKeys);
+	}
+	QIRNTour::UnregisterInput();
+	InviteKeys.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
 	UnbindEos();

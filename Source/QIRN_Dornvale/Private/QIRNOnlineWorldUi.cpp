@@ -3,8 +3,12 @@
 #include "Blueprint/UserWidget.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "EngineUtils.h"
 #include "GameFramework/PlayerController.h"
 #include "QIRNLoadingCover.h"
+#include "QIRNLobby.h"
+#include "QIRNNativeMenu.h"
+#include "QIRNWebUi.h"
 #include "UObject/UObjectIterator.h"
 
 namespace
@@ -37,6 +41,15 @@ void UQIRNOnline::UpdateWorldUi()
 		for (UUserWidget* Menu : ContentMenus)
 		{
 			Menu->RemoveFromParent();
+		}
+		if (!TActorIterator<AQIRNLobby>(World))
+		{
+			World->SpawnActor<AQIRNLobby>();
+		}
+		UQIRNWebUi* WebUi = GameInstance->GetSubsystem<UQIRNWebUi>();
+		if (!WebUi || !WebUi->ShowMenu())
+		{
+			QIRNNativeMenu::Show(World);
 		}
 		return;
 	}

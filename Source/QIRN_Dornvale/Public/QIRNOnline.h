@@ -7,6 +7,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FQIRNInviteKeys;
 class FUniqueNetId;
 class UWorld;
 
@@ -67,6 +68,8 @@ class UQIRNOnline : public UGameInstanceSubsystem
 public:
 	// The subsystem of the object's game instance; null when there is none.
 	static UQIRNOnline* Get(const UObject* WorldContextObject);
+	// True when secrets sent to Url stay private: https, or plain http to this machine.
+	static bool KeepsSecretsPrivate(const FString& Url);
 
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
@@ -104,7 +107,8 @@ public:
 	// The world's map is the menu map.
 	static bool IsMenuWorld(const UWorld* World);
 	// Sets up the screen of the current world once it has a local player: on the menu map the
-	// content's own menus go; on any other map the loading cover comes up.
+	// content's own menus go, the lobby backdrop comes and the web menu page shows (else the menu
+	// built in code); on any other map the loading cover comes up.
 	void UpdateWorldUi();
 	// The menus' line on online play.
 	FString GetStatusLine() const;
@@ -184,6 +188,8 @@ public:
 	double NextFriendsPoll = 0.0;
 	// A presence report is in flight.
 	bool bPresencePending = false;
+	// The input pre-processor that answers the newest invite.
+	TSharedPtr<FQIRNInviteKeys> InviteKeys;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
@@ -208,8 +214,6 @@ private:
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
-	// True when secrets sent to Url stay private: https, or plain http to this machine.
-	static bool KeepsSecretsPrivate(const FString& Url);
 
 	// Start-up: the command-line sign-in, else the remembered one, else signed out.
 	void SignInAtStart();
