@@ -6,6 +6,9 @@
 #include "Framework/Application/SlateApplication.h"
 #include "HudTestSupport.h"
 #include "InputCoreTypes.h"
+#include "MoviePlayer.h"
+#include "QIRNLoadingCover.h"
+#include "UObject/UObjectIterator.h"
 
 namespace
 {
@@ -156,6 +159,12 @@ TEST_F(HudEndScreenTest, BackKeysLeaveAndTheClosedScreenTakesNothing)
 TEST_F(HudEndScreenTest, TheViewportGivesTheOpenEndScreenItsClicks)
 {
 	ASSERT_TRUE(OpenEndScreen(HostedSetup()));
+	// The map's loading screen and cover, which take every click while they are up, have gone.
+	GetMoviePlayer()->StopMovie();
+	for (TObjectIterator<UQIRNLoadingCover> Cover; Cover; ++Cover)
+	{
+		Cover->RemoveFromParent();
+	}
 	// A painted frame shows the viewport where the open screen lies.
 	Game->Tick(1, 0.01f);
 	Hud->MenuRect = FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f);

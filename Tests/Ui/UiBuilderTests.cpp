@@ -45,7 +45,7 @@ namespace
 
 TEST(UiBuilderTest, ButtonsOfTheFourStylesHaveTheirBrushesLabelsAndPadding)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 
@@ -120,7 +120,7 @@ TEST(UiBuilderTest, ButtonsOfTheFourStylesHaveTheirBrushesLabelsAndPadding)
 
 TEST(UiBuilderTest, TextsPanelsChipsTracksAndBoxes)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 
@@ -189,7 +189,7 @@ TEST(UiBuilderTest, TextsPanelsChipsTracksAndBoxes)
 
 TEST(UiBuilderTest, BigButtonsHaveAMarkerATitleAndASubtitleOnlyWhenGiven)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 	struct FCase
@@ -248,7 +248,7 @@ TEST(UiBuilderTest, BigButtonsHaveAMarkerATitleAndASubtitleOnlyWhenGiven)
 
 TEST(UiBuilderTest, TextBoxesTakeTheStyleTableAndAMinimumWidthOnlyWhenGiven)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 	UEditableTextBox* Box = Screen->MakeTextBox(TEXT("PASSWORD"), true, 0);
@@ -273,7 +273,7 @@ TEST(UiBuilderTest, TextBoxesTakeTheStyleTableAndAMinimumWidthOnlyWhenGiven)
 
 TEST(UiBuilderTest, RebuiltRowsReleaseOnlyTheirOwnActions)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 	UVerticalBox* Root = Screen->WidgetTree->ConstructWidget<UVerticalBox>();

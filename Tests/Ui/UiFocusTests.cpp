@@ -36,6 +36,7 @@ namespace
 	{
 		explicit FMenu(FWorldHarness& Harness) : Screen(MakeScreen(Harness))
 		{
+			EXPECT_TRUE(PassMapLoadScreen(Harness));
 			Screen->bFadeIn = false;
 			UVerticalBox* Column = Screen->WidgetTree->ConstructWidget<UVerticalBox>();
 			Screen->WidgetTree->RootWidget = Column;
@@ -62,7 +63,7 @@ namespace
 
 TEST(UiFadeTest, FadesAndSlidesInEachTimeItComesOnScreen)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UTestUiWidget* Screen = MakeScreen(Harness);
 	ASSERT_NE(Screen, nullptr);
 	EXPECT_TRUE(Screen->bFadeIn);
@@ -88,7 +89,7 @@ TEST(UiFadeTest, FadesAndSlidesInEachTimeItComesOnScreen)
 
 TEST(UiFadeTest, ALongFirstTickStillEndsTheFadeInFullView)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	for (float FirstTick : {0.5f, 0.75f, 3.0f})
 	{
 		SCOPED_TRACE(FirstTick);
@@ -111,7 +112,7 @@ TEST(UiFadeTest, ALongFirstTickStillEndsTheFadeInFullView)
 
 TEST(UiFocusTest, KeyboardAndGamepadMoveTheHighlightAndItsSoundBetweenButtons)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	FMenu Menu(Harness);
 	MoveMouse(FVector2D(1900.0, 1070.0));
 	FAudioLog::Clear();
@@ -164,7 +165,7 @@ TEST(UiFocusTest, KeyboardAndGamepadMoveTheHighlightAndItsSoundBetweenButtons)
 
 TEST(UiFocusTest, BigButtonsShowTheirMarkerWhileFocusedOrHovered)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	FMenu Menu(Harness);
 	struct FCase
 	{
@@ -198,7 +199,7 @@ TEST(UiFocusTest, BigButtonsShowTheirMarkerWhileFocusedOrHovered)
 
 TEST(UiFocusTest, ClicksAndTheAcceptKeysFireTheBoundAction)
 {
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	FMenu Menu(Harness);
 	FSlateApplication& App = FSlateApplication::Get();
 	FAudioLog::Clear();

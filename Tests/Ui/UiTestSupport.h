@@ -1,6 +1,6 @@
 #pragma once
 
-// What the screen suites share: a game on a plain map with the interface sounds registered and
+// What the screen suites share: a game on a plain map (named as the menu map) with the interface sounds registered and
 // the audio log empty, a screen of the widget base for its player, and the sounds played.
 #include "Audio/AudioLog.h"
 #include "Blueprint/GameViewportWidgets.h"
@@ -8,6 +8,7 @@
 #include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "MoviePlayer.h"
 #include "Sound/SoundWave.h"
 #include "TestPrinting.h"
 #include "TestUiWidget.h"
@@ -15,6 +16,9 @@
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
+
+// The menu map's name: no loading cover comes up over the screens a test shows there.
+inline const TCHAR* const UiMap = TEXT("L_QIRN_Menu");
 
 inline FWorldHarness::FOptions UiGameOptions()
 {
@@ -28,6 +32,12 @@ inline FWorldHarness::FOptions UiGameOptions()
 		FAudioLog::Clear();
 	};
 	return Options;
+}
+
+// Runs frames until the screen of the map load has gone.
+inline bool PassMapLoadScreen(FWorldHarness& Harness)
+{
+	return Harness.TickUntil([]() { return !GetMoviePlayer()->IsMovieCurrentlyPlaying(); }, 0.05f);
 }
 
 inline APlayerController* LocalPlayer(const FWorldHarness& Harness)

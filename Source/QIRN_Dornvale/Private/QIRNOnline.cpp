@@ -9,6 +9,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
 #include "QIRNInviteKeys.h"
+#include "QIRNLoadingScreen.h"
 #include "QIRNTour.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
@@ -46,6 +47,7 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
 	}
 	QIRNTour::RegisterInput();
+	QIRNLoadingScreen::Install();
 
 	SignInAtStart();
 }
@@ -67,6 +69,7 @@ void UQIRNOnline::Deinitialize()
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
 	UnbindEos();
+	QIRNLoadingScreen::Uninstall();
 	Super::Deinitialize();
 }
 

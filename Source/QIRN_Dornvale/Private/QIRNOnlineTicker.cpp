@@ -2,14 +2,11 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
-#include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "QIRNMatch.h"
-#include "QIRNNativeMenu.h"
 #include "QIRNRules.h"
-#include "QIRNWebUi.h"
 
 namespace
 {
@@ -33,6 +30,7 @@ bool UQIRNOnline::Tick(float DeltaTime)
 	const double Now = FPlatformTime::Seconds();
 	UGameInstance* GameInstance = GetGameInstance();
 	UWorld* World = GameInstance ? GameInstance->GetWorld() : nullptr;
+	UpdateWorldUi();
 	if (AccountState == EQIRNAccountState::SignedIn)
 	{
 		RenewEosLogin();
@@ -47,7 +45,6 @@ bool UQIRNOnline::Tick(float DeltaTime)
 			RefreshFriends();
 		}
 	}
-	UpdateWorldUi(World);
 	PruneInvites();
 	if (!Notice.IsEmpty() && Now > NoticeExpiry)
 	{
@@ -74,23 +71,6 @@ void UQIRNOnline::StopHostingOutsideGames(UWorld* World)
 	if (!bHostedListenServer && !HostJoinCode.IsEmpty())
 	{
 		StopHosting();
-	}
-}
-
-void UQIRNOnline::UpdateWorldUi(UWorld* World)
-{
-	if (!World || World == UiWorld.Get() || !World->GetFirstPlayerController())
-	{
-		return;
-	}
-	UiWorld = World;
-	if (IsMenuWorld(World))
-	{
-		UQIRNWebUi* WebUi = GetGameInstance()->GetSubsystem<UQIRNWebUi>();
-		if (!WebUi || !WebUi->ShowMenu())
-		{
-			QIRNNativeMenu::Show(World);
-		}
 	}
 }
 

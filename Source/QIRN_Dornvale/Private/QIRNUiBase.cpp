@@ -1,6 +1,7 @@
 #include "QIRNUiBase.h"
 
 #include "Blueprint/WidgetTree.h"
+#include "Brushes/SlateColorBrush.h"
 #include "Brushes/SlateRoundedBoxBrush.h"
 #include "Components/Border.h"
 #include "Components/BorderSlot.h"
@@ -51,15 +52,6 @@ namespace
 		};
 		const int32 Index = static_cast<int32>(Style);
 		return Looks[Index >= 0 && Index < 4 ? Index : 1];
-	}
-
-	// A plain colour (an image brush without a texture).
-	FSlateBrush FlatBrush(const FLinearColor& Color)
-	{
-		FSlateBrush Brush;
-		Brush.DrawAs = ESlateBrushDrawType::Image;
-		Brush.TintColor = Color;
-		return Brush;
 	}
 
 	const FName NAME_Fire(TEXT("Fire"));
@@ -134,10 +126,10 @@ UButton* UQIRNUiBase::MakeButton(const FString& Label, EQIRNButtonStyle Style, T
 UButton* UQIRNUiBase::MakeBigButton(const FString& Title, const FString& Subtitle, TFunction<void()> Action, int32 TitleSize, bool bDanger)
 {
 	FButtonStyle ButtonStyle;
-	ButtonStyle.SetNormal(FlatBrush(FLinearColor::Transparent));
+	ButtonStyle.SetNormal(FSlateColorBrush(FLinearColor::Transparent));
 	ButtonStyle.SetHovered(FSlateRoundedBoxBrush(FLinearColor(1.0f, 1.0f, 1.0f, 0.05f), 4.0f));
 	ButtonStyle.SetPressed(FSlateRoundedBoxBrush(FLinearColor(1.0f, 1.0f, 1.0f, 0.09f), 4.0f));
-	ButtonStyle.SetDisabled(FlatBrush(FLinearColor::Transparent));
+	ButtonStyle.SetDisabled(FSlateColorBrush(FLinearColor::Transparent));
 	ButtonStyle.SetNormalPadding(FMargin(0.0f));
 	ButtonStyle.SetPressedPadding(FMargin(0.0f));
 	SetButtonSounds(ButtonStyle);
@@ -149,7 +141,7 @@ UButton* UQIRNUiBase::MakeBigButton(const FString& Title, const FString& Subtitl
 	USizeBox* Marker = WidgetTree->ConstructWidget<USizeBox>();
 	Marker->SetWidthOverride(4.0f);
 	UBorder* Bar = WidgetTree->ConstructWidget<UBorder>();
-	Bar->SetBrush(FlatBrush(bDanger ? QIRNUiColors::Bad : QIRNUiColors::Accent));
+	Bar->SetBrush(FSlateColorBrush(bDanger ? QIRNUiColors::Bad : QIRNUiColors::Accent));
 	Marker->SetContent(Bar);
 	UHorizontalBoxSlot* MarkerSlot = Row->AddChildToHorizontalBox(Marker);
 	MarkerSlot->SetVerticalAlignment(VAlign_Fill);

@@ -106,6 +106,10 @@ public:
 
 	// The world's map is the menu map.
 	static bool IsMenuWorld(const UWorld* World);
+	// Sets up the screen of the current world once it has a local player: on the menu map the
+	// content's own menus go, the lobby backdrop comes and the web menu page shows (else the menu
+	// built in code); on any other map the loading cover comes up.
+	void UpdateWorldUi();
 	// The menus' line on online play.
 	FString GetStatusLine() const;
 
@@ -207,10 +211,6 @@ private:
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
-	// Once per world with a local player: on the menu map the web menu page, else the menu built
-	// in code.
-	void UpdateWorldUi(UWorld* World);
-	TWeakObjectPtr<UWorld> UiWorld;
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
@@ -221,6 +221,10 @@ private:
 	FString ReadRememberedToken();
 	void ForgetRememberedToken();
 	void ScheduleSessionRetry();
+
+	// The world whose screen was last set up, and the world that got its loading cover.
+	TWeakObjectPtr<UWorld> UiWorld;
+	TWeakObjectPtr<UWorld> CoverWorld;
 
 	// Counts sign-ins and sign-outs; a reply to a request made under an earlier count is not
 	// applied to the current sign-in.

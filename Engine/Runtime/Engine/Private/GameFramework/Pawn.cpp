@@ -85,7 +85,8 @@ FVector APawn::GetVelocity() const
 
 void APawn::AddMovementInput(FVector WorldDirection, float ScaleValue, bool bForce)
 {
-	if (bInputEnabled || bForce)
+	const bool bIgnored = Controller && Controller->IsMoveInputIgnored();
+	if (bForce || (bInputEnabled && !bIgnored))
 	{
 		ControlInputVector += WorldDirection * ScaleValue;
 	}

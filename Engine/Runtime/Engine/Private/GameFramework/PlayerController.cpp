@@ -147,10 +147,20 @@ void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRo
 
 void APlayerController::ClientSetRotation(FRotator NewRotation, bool bResetCamera) { SetControlRotation(NewRotation); }
 
-void APlayerController::AddYawInput(float Val) { ControlRotation.Yaw = FRotator::NormalizeAxis(ControlRotation.Yaw + Val); }
+void APlayerController::AddYawInput(float Val)
+{
+	if (!IsLookInputIgnored())
+	{
+		ControlRotation.Yaw = FRotator::NormalizeAxis(ControlRotation.Yaw + Val);
+	}
+}
 
 void APlayerController::AddPitchInput(float Val)
 {
+	if (IsLookInputIgnored())
+	{
+		return;
+	}
 	const float Min = PlayerCameraManager ? PlayerCameraManager->ViewPitchMin : -89.9f;
 	const float Max = PlayerCameraManager ? PlayerCameraManager->ViewPitchMax : 89.9f;
 	ControlRotation.Pitch = FMath::Clamp(FRotator::NormalizeAxis(ControlRotation.Pitch + Val), static_cast<double>(Min), static_cast<double>(Max));

@@ -41,6 +41,12 @@ public:
 	virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 	void GetActorEyesViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
 
+	// Move and look input are ignored while more calls asked for it than to stop.
+	void SetIgnoreMoveInput(bool bNewMoveInput) { IgnoreMoveInput = FMath::Max(IgnoreMoveInput + (bNewMoveInput ? 1 : -1), 0); }
+	void SetIgnoreLookInput(bool bNewLookInput) { IgnoreLookInput = FMath::Max(IgnoreLookInput + (bNewLookInput ? 1 : -1), 0); }
+	bool IsMoveInputIgnored() const { return IgnoreMoveInput > 0; }
+	bool IsLookInputIgnored() const { return IgnoreLookInput > 0; }
+
 	virtual bool IsLocalController() const;
 	bool IsLocalPlayerController() const;
 	bool IsPlayerController() const;
@@ -65,4 +71,6 @@ protected:
 private:
 	UPROPERTY()
 	TObjectPtr<APawn> Pawn;
+	int32 IgnoreMoveInput = 0;
+	int32 IgnoreLookInput = 0;
 };

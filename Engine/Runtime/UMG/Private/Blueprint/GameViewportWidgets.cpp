@@ -19,18 +19,53 @@ void FGameViewportWidgets::Add(UUserWidget* Widget, int32 ZOrder)
 	{
 		return;
 	}
-	int32 Index = 0;
-	while (Index < Layers.Num() && Layers[Index].ZOrder <= ZOrder)
-	{
-		++Index;
-	}
-	Layers.Insert(FLayer{Widget, ZOrder}, Index);
+	InsertLayer(FLayer{Widget, ZOrder, nullptr});
 	Widget->AddToRoot();
 	Widget->Construct();
 }
 
+void FGameViewportWidgets::InsertLayer(FLayer Layer)
+{
+	int32 Index = 0;
+	while (Index < Layers.Num() && Layers[Index].ZOrder <= Layer.ZOrder)
+	{
+		++Index;
+	}
+	Layers.Insert(MoveTemp(Layer), Index);
+}
+
+void FGameViewportWidgets::AddSlateWidget(const TSharedRef<SWidget>& Widget, int32 ZOrder)
+{
+	if (!ContainsSlateWidget(Widget))
+	{
+		InsertLayer(FLayer{nullptr, ZOrder, Widget});
+	}
+}
+
+void FGameViewportWidgets::RemoveSlateWidget(const TSharedRef<SWidget>& Widget)
+{
+	Layers.RemoveAll([&Widget](const FLayer& Layer) { return Layer.SlateWidget == Widget; });
+	FrameElements.ResetElementList();
+}
+
+bool FGameViewportWidgets::ContainsSlateWidget(const TSharedRef<SWidget>& Widget) const
+{
+	for (const FLayer& Layer : Layers)
+	{
+		if (Layer.SlateWidget == Widget)
+		{
+			return true;
+		}
+	}
+	return false;
+}
+
 void FGameViewportWidgets::Remove(UUserWidget* Widget)
 {
+	if (!Widget)
+	{
+		return;
+	}
 	for (int32 Index = 0; Index < Layers.Num(); ++Index)
 	{
 		if (Layers[Index].Widget == Widget)
@@ -49,7 +84,7 @@ bool FGameViewportWidgets::Contains(const UUserWidget* Widget) const
 {
 	for (const FLayer& Layer : Layers)
 	{
-		if (Layer.Widget == Widget)
+		if (Widget && Layer.Widget == Widget)
 		{
 			return true;
 		}
@@ -59,6 +94,7 @@ bool FGameViewportWidgets::Contains(const UUserWidget* Widget) const
 
 void FGameViewportWidgets::Clear()
 {
+	Layers.RemoveAll([](const FLayer& Layer) { return Layer.SlateWidget.IsValid(); });
 	while (Layers.Num() > 0)
 	{
 		Remove(Layers.Last().Widget);
@@ -88,7 +124,7 @@ void FGameViewportWidgets::Frame(float DeltaSeconds)
 	for (int32 Index = Layers.Num() - 1; Index >= 0; --Index)
 	{
 		UUserWidget* Widget = Layers[Index].Widget;
-		if (!IsValid(Widget) || !IsValid(Widget->GetOwningPlayer()))
+		if (!Layers[Index].SlateWidget.IsValid() && (!IsValid(Widget) || !IsValid(Widget->GetOwningPlayer())))
 		{
 			Remove(Widget);
 		}
@@ -103,6 +139,15 @@ void FGameViewportWidgets::Frame(float DeltaSeconds)
 	const TArray<FLayer> Painted = Layers;
 	for (const FLayer& Layer : Painted)
 	{
+		if (Layer.SlateWidget.IsValid())
+		{
+			if (ContainsSlateWidget(Layer.SlateWidget.ToSharedRef()))
+			{
+				Layer.SlateWidget->SlatePrepass();
+				LayerId = FMath::Max(LayerId, Layer.SlateWidget->Paint(Args, Geometry, Cull, FrameElements, LayerId, FWidgetStyle(), true)) + 1;
+			}
+			continue;
+		}
 		UUserWidget* Widget = Layer.Widget;
 		if (!Contains(Widget) || !Widget->IsVisible())
 		{
@@ -153,7 +198,8 @@ TSharedPtr<SWidget> FGameViewportWidgets::FocusedWidget(uint32 UserIndex) const
 	const TArray<TSharedRef<SWidget>> Path = PathUp(Focused);
 	for (const FLayer& Layer : Layers)
 	{
-		if (IsValid(Layer.Widget) && Layer.Widget->IsVisible() && Path.Last() == Layer.Widget->TakeWidget())
+		const bool bShown = Layer.SlateWidget.IsValid() || (IsValid(Layer.Widget) && Layer.Widget->IsVisible());
+		if (bShown && Path.Last() == (Layer.SlateWidget.IsValid() ? Layer.SlateWidget.ToSharedRef() : Layer.Widget->TakeWidget()))
 		{
 			return Focused;
 		}

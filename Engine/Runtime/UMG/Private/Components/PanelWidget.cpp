@@ -1,7 +1,4 @@
 #include "Components/PanelWidget.h"
-#include "Components/ContentWidget.h"
-
-UPanelSlot::UPanelSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
 
 UPanelWidget::UPanelWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
 
@@ -82,15 +79,4 @@ TArray<UWidget*> UPanelWidget::GetAllChildren() const
 		Children.Add(Each->Content);
 	}
 	return Children;
-}
-
-UContentWidget::UContentWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
-{
-	bCanHaveMultipleChildren = false;
-}
-
-UPanelSlot* UContentWidget::SetContent(UWidget* Content)
-{
-	ClearChildren();
-	return AddChild(Content);
 }

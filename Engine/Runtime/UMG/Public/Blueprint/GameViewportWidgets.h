@@ -29,6 +29,11 @@ public:
 	// Also forgets the last painted frame.
 	void Remove(UUserWidget* Widget);
 	bool Contains(const UUserWidget* Widget) const;
+	// Slate content over the game viewport by z-order among the user widgets (the movie player's
+	// loading screen): painted and given the mouse like them, never ticked or removed by the frame.
+	void AddSlateWidget(const TSharedRef<SWidget>& Widget, int32 ZOrder);
+	void RemoveSlateWidget(const TSharedRef<SWidget>& Widget);
+	bool ContainsSlateWidget(const TSharedRef<SWidget>& Widget) const;
 	// Removes (and destructs) every widget.
 	void Clear();
 
@@ -55,7 +60,11 @@ private:
 	{
 		UUserWidget* Widget = nullptr;
 		int32 ZOrder = 0;
+		// Set for Slate content, which has no user widget.
+		TSharedPtr<SWidget> SlateWidget;
 	};
+
+	void InsertLayer(FLayer Layer);
 
 	enum class ENavigation : uint8
 	{

@@ -1,0 +1,7 @@
+#include "ContentStreaming.h"
+
+IStreamingManager& IStreamingManager::Get()
+{
+	static IStreamingManager Manager;
+	return Manager;
+}

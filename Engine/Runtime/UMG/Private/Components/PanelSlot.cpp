@@ -1,0 +1,3 @@
+#include "Components/PanelSlot.h"
+
+UPanelSlot::UPanelSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
