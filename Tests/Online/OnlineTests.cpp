@@ -32,7 +32,7 @@ namespace
 	const TCHAR* const CannotReach = TEXT("Can't reach the Vantorel servers. Check your internet connection.");
 
 	// What a request handler received.
-	struct FReply
+	struct FSiteReply
 	{
 		int32 Calls = 0;
 		int32 Code = -1;
@@ -139,7 +139,7 @@ namespace
 			}
 		}
 
-		FQIRNRequestHandler Record(FReply& Reply)
+		FQIRNRequestHandler Record(FSiteReply& Reply)
 		{
 			return FQIRNRequestHandler::CreateLambda([&Reply](int32 Code, TSharedPtr<FJsonObject> Json)
 			{
@@ -233,7 +233,7 @@ TEST_F(OnlineTest, RequestsCarryTheirHeadersInOrder)
 			Body->SetStringField(TEXT("activity"), TEXT("menu"));
 			Body->SetBoolField(TEXT("hosting"), false);
 		}
-		FReply Reply;
+		FSiteReply Reply;
 		Online->Request(Case.Verb, Case.Path, Body, Record(Reply), Case.bAuth);
 		ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; }));
 		EXPECT_EQ(Reply.Code, 200);
@@ -255,7 +255,7 @@ TEST_F(OnlineTest, RequestsCarryTheirHeadersInOrder)
 
 	// A bearer request without a token carries no Authorization.
 	Online->Token.Empty();
-	FReply Reply;
+	FSiteReply Reply;
 	Online->Request(TEXT("GET"), TEXT("/api/me"), nullptr, Record(Reply), true);
 	ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; }));
 	EXPECT_FALSE(Site.Requests().back().Header("Authorization").has_value());
@@ -290,7 +290,7 @@ TEST_F(OnlineTest, RepliesGiveCodesJsonAndErrorTexts)
 	{
 		// Fixed, not queued: libcurl makes a dropped request again on a fresh connection.
 		Site.Script("POST", "/api/auth/login", Case.Reply);
-		FReply Reply;
+		FSiteReply Reply;
 		Online->Request(TEXT("POST"), TEXT("/api/auth/login"), nullptr, Record(Reply), false);
 		ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; })) << Case.Name;
 		EXPECT_EQ(Reply.Code, Case.Code) << Case.Name;
@@ -305,7 +305,7 @@ TEST_F(OnlineTest, UnreachableOrMissingSiteGivesCodeZero)
 	ASSERT_NE(Online, nullptr);
 
 	Online->SiteUrl = FString::Printf(TEXT("http://127.0.0.1:%d"), static_cast<int32>(UnusedLoopbackPort()));
-	FReply Refused;
+	FSiteReply Refused;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, Record(Refused), true);
 	EXPECT_EQ(Refused.Calls, 0);
 	ASSERT_TRUE(RunUntil([&]() { return Refused.Calls > 0; }));
@@ -315,7 +315,7 @@ TEST_F(OnlineTest, UnreachableOrMissingSiteGivesCodeZero)
 
 	// Without a site the handler runs before Request returns.
 	Online->SiteUrl.Empty();
-	FReply NoSite;
+	FSiteReply NoSite;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, Record(NoSite), true);
 	EXPECT_EQ(NoSite.Calls, 1);
 	EXPECT_EQ(NoSite.Code, 0);
@@ -329,7 +329,7 @@ TEST_F(OnlineTest, RequestTimesOutAfterFifteenSecondsOfEngineTime)
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	Site.Script("GET", "/api/friends", SiteReply::Json(200, "{}").After(milliseconds(60000)));
-	FReply Reply;
+	FSiteReply Reply;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, Record(Reply), true);
 	ASSERT_TRUE(RunUntil([&]() { return Site.Requests().size() == 1; }, 0.0f));
 
@@ -353,7 +353,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 
 	// A 401 outside /api/auth/ while signed in: cleared, notice, then the handler sees the 401.
 	Site.Script("GET", "/api/friends", SiteReply::Json(401, R"({"error":"Sign in again."})"));
-	FReply Reply;
+	FSiteReply Reply;
 	EQIRNAccountState StateInHandler = EQIRNAccountState::Initial;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, FQIRNRequestHandler::CreateLambda([&](int32 Code, TSharedPtr<FJsonObject> Json)
 	{
@@ -383,7 +383,7 @@ TEST_F(OnlineTest, RejectedTokenSignsThePlayerOut)
 	Site.Script("POST", "/api/presence", SiteReply::Json(200, "{}"));
 	Online->SetSignedIn(TEXT("ann"), TEXT("tok-new"), true);
 	Site.Script("POST", "/api/auth/login", SiteReply::Json(401, R"({"error":"Wrong name or password."})"));
-	FReply Login;
+	FSiteReply Login;
 	Online->Request(TEXT("POST"), TEXT("/api/auth/login"), nullptr, Record(Login), false);
 	ASSERT_TRUE(RunUntil([&]() { return Login.Calls > 0; }));
 	EXPECT_EQ(Login.Code, 401);
@@ -400,7 +400,7 @@ TEST_F(OnlineTest, LateRejectionDoesNotSignOutALaterSignIn)
 	Site.Script("POST", "/api/presence", SiteReply::Json(200, "{}"));
 	Online->SetSignedIn(TEXT("ann"), TEXT("tok-a"), true);
 	Site.Script("POST", "/api/host/stop", SiteReply::Json(401, "{}").After(milliseconds(300)));
-	FReply Reply;
+	FSiteReply Reply;
 	Online->Request(TEXT("POST"), TEXT("/api/host/stop"), nullptr, Record(Reply), true);
 	ASSERT_TRUE(RunUntil([&]() {
 		const std::vector<SiteRequest> Seen = Site.Requests();
@@ -707,7 +707,7 @@ TEST_F(OnlineTest, SecretsGoOnlyOverHttpsOrToThisMachine)
 	for (const TCHAR* Url : Unsafe)
 	{
 		Online->SiteUrl = Url;
-		FReply Token;
+		FSiteReply Token;
 		Online->Request(TEXT("GET"), TEXT("/api/me"), nullptr, Record(Token), true);
 		EXPECT_EQ(Token.Calls, 1) << Utf8(Url);
 		EXPECT_EQ(Token.Code, 0) << Utf8(Url);
@@ -723,7 +723,7 @@ TEST_F(OnlineTest, SecretsGoOnlyOverHttpsOrToThisMachine)
 		Online->SiteUrl = FromUtf8(Url);
 		Online->Token = TEXT("tok-secret");
 		Site.Script("GET", "/api/me", SiteReply::Json(200, R"({"name":"ann"})"));
-		FReply Reply;
+		FSiteReply Reply;
 		Online->Request(TEXT("GET"), TEXT("/api/me"), nullptr, Record(Reply), true);
 		EXPECT_EQ(Reply.Calls, 0);
 		ASSERT_TRUE(RunUntil([&]() { return Reply.Calls > 0; })) << Url;
@@ -757,7 +757,7 @@ TEST_F(OnlineTest, ReplyAfterTheGameEndedIsDropped)
 	UQIRNOnline* Online = StartGame();
 	ASSERT_NE(Online, nullptr);
 	Site.Script("GET", "/api/friends", SiteReply::Json(200, "{}").After(milliseconds(200)));
-	FReply Reply;
+	FSiteReply Reply;
 	Online->Request(TEXT("GET"), TEXT("/api/friends"), nullptr, Record(Reply), true);
 	ASSERT_TRUE(RunUntil([&]() { return Site.Requests().size() == 1; }, 0.0f));
 	StopGame();

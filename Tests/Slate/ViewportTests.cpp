@@ -2,6 +2,7 @@
 // paint each frame, the mouse from the top, and the pictures -Screenshot asks for.
 
 #include "Blueprint/GameViewportWidgets.h"
+#include "Framework/Application/SlateApplication.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/Texture2D.h"
@@ -70,16 +71,25 @@ TEST(ViewportWidgetsTest, TheMouseGoesToVisibleWidgetsFromTheTop)
 	Bottom->AddToViewport(1);
 	Top->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	Middle->bHandlesMouse = true;
+	// The mouse finds what the last frame painted.
+	Harness.Tick(1);
+	for (UTestWidget* Widget : {Top, Middle, Bottom})
+	{
+		Widget->Calls.Reset();
+	}
 
-	EXPECT_TRUE(FGameViewportWidgets::Get().MouseButtonDown(FVector2D(30.0, 40.0)));
-	EXPECT_TRUE(FGameViewportWidgets::Get().MouseMove(FVector2D(31.0, 41.0)));
-	EXPECT_EQ(Top->Calls, (TArray<FString>{TEXT("Construct")}));
-	EXPECT_EQ(Middle->Calls, (TArray<FString>{TEXT("Construct"), TEXT("Down 30,40"), TEXT("Move 31,41")}));
-	EXPECT_EQ(Bottom->Calls, (TArray<FString>{TEXT("Construct")}));
+	FSlateApplication& App = FSlateApplication::Get();
+	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(30.0, 40.0), EKeys::LeftMouseButton)));
+	EXPECT_TRUE(App.ProcessMouseMoveEvent(FPointerEvent(FVector2D(31.0, 41.0))));
+	EXPECT_EQ(Top->Calls, TArray<FString>());
+	EXPECT_EQ(Middle->Calls, (TArray<FString>{TEXT("Down 30,40"), TEXT("Move 31,41")}));
+	EXPECT_EQ(Bottom->Calls, TArray<FString>());
 
 	Middle->bHandlesMouse = false;
-	EXPECT_FALSE(FGameViewportWidgets::Get().MouseButtonDown(FVector2D(1.0, 2.0)));
-	EXPECT_EQ(Bottom->Calls.Last(), TEXT("Down 1,2"));
+	// Not handled by the widget under the cursor, the press reaches the game, not the widgets below.
+	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(1.0, 2.0), EKeys::LeftMouseButton)));
+	EXPECT_EQ(Middle->Calls.Last(), TEXT("Down 1,2"));
+	EXPECT_EQ(Bottom->Calls, TArray<FString>());
 	FGameViewportWidgets::Get().Clear();
 	EXPECT_EQ(Top->Calls.Last(), TEXT("Destruct"));
 }

@@ -7,6 +7,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FQIRNInviteKeys;
 class FUniqueNetId;
 class UWorld;
 
@@ -183,6 +184,8 @@ public:
 	double NextFriendsPoll = 0.0;
 	// A presence report is in flight.
 	bool bPresencePending = false;
+	// The input pre-processor that answers the newest invite.
+	TSharedPtr<FQIRNInviteKeys> InviteKeys;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
@@ -204,6 +207,10 @@ private:
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
+	// Once per world with a local player: on the menu map the web menu page, else the menu built
+	// in code.
+	void UpdateWorldUi(UWorld* World);
+	TWeakObjectPtr<UWorld> UiWorld;
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);

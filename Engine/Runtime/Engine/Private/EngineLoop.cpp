@@ -7,6 +7,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/FileManager.h"
 #include "HAL/PlatformProcess.h"
 #include "HAL/PlatformTime.h"
@@ -121,6 +122,7 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 	FApp::SetFixedDeltaTime(ExecutableFrameStep);
 
 	FConfigCacheIni::InitializeConfigSystem();
+	FSlateApplication::Create();
 	if (FParse::Param(Line, TEXT("AudioLog")))
 	{
 		FAudioLog::StartPrinting();
@@ -159,6 +161,7 @@ int32 FEngineLoop::Init()
 	{
 		GEngine->GameViewport->SetViewportSize(FVector2D(Resolution.X, Resolution.Y));
 	}
+	FSlateApplication::Get().SetViewportSize(FVector2D(Resolution.X, Resolution.Y));
 
 	FWorldContext* Context = GEngine->GetWorldContextFromGameInstance(GEngine->GameInstance);
 	if (!Context)
@@ -216,6 +219,10 @@ void FEngineLoop::Tick(float DeltaSeconds)
 		return;
 	}
 	FApp::SetDeltaTime(DeltaSeconds);
+	if (FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().Tick(DeltaSeconds);
+	}
 	OnInputStage().Broadcast(DeltaSeconds);
 	FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
 	GEngine->Tick(DeltaSeconds);
@@ -265,4 +272,5 @@ void FEngineLoop::Exit()
 	ContentAssets.Empty();
 	CollectGarbage();
 	FModuleManager::Get().UnloadModulesAtShutdown();
+	FSlateApplication::Shutdown();
 }

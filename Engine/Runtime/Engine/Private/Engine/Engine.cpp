@@ -11,6 +11,7 @@
 #include "Maps/MapLoader.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Paths.h"
+#include "Framework/Application/SlateApplication.h"
 #include "UObject/Package.h"
 
 UEngine* GEngine = nullptr;
@@ -43,6 +44,8 @@ void UEngine::Init()
 		GameInstanceClass = UGameInstance::StaticClass();
 	}
 	GameViewport = NewObject<UGameViewportClient>(this);
+	SceneViewport = MakeShared<FSceneViewport>(GameViewport.Get());
+	FSlateApplication::Get().RegisterGameViewport(SceneViewport);
 	GameInstance = CreateGameInstanceContext(EWorldType::Game, GameInstanceClass).OwningGameInstance;
 }
 
@@ -82,6 +85,8 @@ UNetDriver* UEngine::CreateNetDriver(UWorld* InWorld)
 
 void UEngine::PreExit()
 {
+	FSlateApplication::Get().UnregisterGameViewport();
+	SceneViewport.Reset();
 	// As on the engine: the actors end play first, then the game instance shuts down while its
 	// world is still its current one.
 	for (FWorldContext& Context : WorldContexts)

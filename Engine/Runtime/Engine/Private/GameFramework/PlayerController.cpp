@@ -45,6 +45,44 @@ void APlayerController::PostInitializeComponents()
 	PlayerInput = NewObject<UPlayerInput>(this);
 }
 
+bool APlayerController::InputKey(const FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+	if (!PlayerInput || !Key.IsValid())
+	{
+		return false;
+	}
+	if (EventType == IE_Pressed || EventType == IE_DoubleClick)
+	{
+		PlayerInput->PressKey(Key);
+	}
+	else if (EventType == IE_Released)
+	{
+		PlayerInput->ReleaseKey(Key);
+	}
+	return true;
+}
+
+bool APlayerController::InputAxis(const FKey Key, float Delta, bool bGamepad)
+{
+	if (!PlayerInput || !Key.IsValid())
+	{
+		return false;
+	}
+	if (Key == EKeys::MouseX)
+	{
+		PlayerInput->AddMouseDelta(Delta, 0.0f);
+	}
+	else if (Key == EKeys::MouseY)
+	{
+		PlayerInput->AddMouseDelta(0.0f, Delta);
+	}
+	else
+	{
+		PlayerInput->SetAxis(Key, Delta);
+	}
+	return true;
+}
+
 bool APlayerController::IsInputKeyDown(const FKey& Key) const { return PlayerInput && PlayerInput->IsPressed(Key); }
 
 bool APlayerController::WasInputKeyJustPressed(const FKey& Key) const { return PlayerInput && PlayerInput->WasJustPressed(Key); }
@@ -119,6 +157,16 @@ void APlayerController::AddPitchInput(float Val)
 }
 
 void APlayerController::AddRollInput(float Val) { ControlRotation.Roll = FRotator::NormalizeAxis(ControlRotation.Roll + Val); }
+
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->SetViewTarget(NewViewTarget, FViewTargetTransitionParams{BlendTime, BlendFunc, BlendExp, bLockOutgoing});
+	}
+}
+
+AActor* APlayerController::GetViewTarget() const { return PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr; }
 
 bool APlayerController::SetPause(bool bPause)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Slate/SceneViewport.h"
 #include "UObject/Object.h"
 #include "Engine/EngineBaseTypes.h"
 #include "Engine/EngineTypes.h"
@@ -55,6 +56,9 @@ public:
 
 	UPROPERTY()
 	TObjectPtr<UGameViewportClient> GameViewport;
+
+	// The game viewport in the UI application, which routes the game's input to it.
+	TSharedPtr<FSceneViewport> SceneViewport;
 
 	// Creates the game instance of the configured class (Init with its subsystems) and its local player.
 	virtual void Init();

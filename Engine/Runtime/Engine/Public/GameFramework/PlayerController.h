@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Camera/PlayerCameraManager.h"
 #include "GameFramework/Controller.h"
+#include "InputCoreTypes.h"
 #include "PlayerController.generated.h"
 
 class AHUD;
@@ -104,6 +106,10 @@ public:
 	UPROPERTY()
 	TObjectPtr<UPlayerInput> PlayerInput;
 
+	// Input from the viewport into the key states; false without them. Repeats change nothing.
+	virtual bool InputKey(const FKey Key, EInputEvent EventType, float AmountDepressed, bool bGamepad);
+	virtual bool InputAxis(const FKey Key, float Delta, bool bGamepad);
+
 	bool IsInputKeyDown(const FKey& Key) const;
 	// Pressed in this frame.
 	bool WasInputKeyJustPressed(const FKey& Key) const;
@@ -135,6 +141,11 @@ public:
 	}
 	// Spawns the HUD of the class for this controller.
 	void ClientSetHUD(TSubclassOf<AHUD> NewHUDClass);
+
+	// The camera manager's view target; see APlayerCameraManager::SetViewTarget.
+	virtual void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0.0f, enum EViewTargetBlendFunction BlendFunc = VTBlend_Linear,
+		float BlendExp = 0.0f, bool bLockOutgoing = false);
+	AActor* GetViewTarget() const;
 
 	// The camera manager's view when there is one, else the controller's.
 	void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
