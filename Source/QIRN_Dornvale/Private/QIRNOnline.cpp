@@ -10,6 +10,7 @@
 #include "Misc/Parse.h"
 #include "QIRNInviteKeys.h"
 #include "QIRNTour.h"
+#include "QIRNWeaponInput.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -46,6 +47,7 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
 	}
 	QIRNTour::RegisterInput();
+	FQIRNWeaponInput::Register();
 
 	SignInAtStart();
 }
@@ -63,6 +65,7 @@ void UQIRNOnline::Deinitialize()
 		FSlateApplication::Get().UnregisterInputPreProcessor(InviteKeys);
 	}
 	QIRNTour::UnregisterInput();
+	FQIRNWeaponInput::Unregister();
 	InviteKeys.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
