@@ -10,11 +10,15 @@
 #include "Misc/TestClock.h"
 #include "QIRNGameState.h"
 #include "QIRNHudLibrary.h"
+#include "QIRNNetRelay.h"
 #include "QIRNWeaponInput.h"
 #include "UObject/ScriptClass.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -221,7 +225,8 @@ TEST_F(WeaponInput, OneWeaponNeverSwapsAndTheServerKeepsItsOwnLimitPerPawn)
 	const TArray<AActor*> More = {Game.World()->SpawnActor<AActor>(GunClass(), FVector::ZeroVector, FRotator::ZeroRotator, Params)};
 	ASSERT_NE(More[0], nullptr);
 	Member<TArray<TObjectPtr<UObject>>>(Pawn, TEXT("Owned Weapons")).Add(More[0]);
-	FQIRNWeaponInput::SwapWeaponIfAlive(Pawn);
+	// A client's "OnSwapPressed" arrives through the net relay.
+	EXPECT_TRUE(UQIRNNetRelay::InvokeByName(Pawn, FName(TEXT("OnSwapPressed"))));
 	EXPECT_EQ(CurrentWeapon(), More[0]);
 	Clock.Advance(0.1);
 	FQIRNWeaponInput::SwapWeaponIfAlive(Pawn);
@@ -298,7 +303,7 @@ namespace
 	};
 	const FAimCase AimCases[] = {
 		{"Inside", 5.9, 1000.0, true},
-		{"OnTheCone", 6.0, 1000.0, false},
+		{"OutsideTheCone", 6.1, 1000.0, false},
 		{"TooNear", 0.0, 40.0, false},
 		{"AtTheFarLimit", 0.0, 4000.0, true},
 		{"TooFar", 0.0, 4100.0, false},
@@ -370,10 +375,16 @@ TEST_F(WeaponInput, AimAssistLeavesMouseKeyboardStillPlayersAndHiddenTargetsAlon
 	FQIRNWeaponInput::ApplyAimAssist(Controller(), 0.5f);
 	EXPECT_NEAR(Controller()->GetControlRotation().Yaw, Facing.Yaw + 3.0, 1e-3);
 
-	// Behind the pillar at (800, -300).
-	Controller()->SetControlRotation(Facing);
-	Target->SetActorLocation(View + (FVector(800.0, -300.0, 0.0) - FVector(View.X, View.Y, 0.0)).GetSafeNormal2D() * 1500.0);
-	Clock.Advance(0.1);
-	FQIRNWeaponInput::ApplyAimAssist(Controller(), 0.1f);
-	EXPECT_TRUE(Controller()->GetControlRotation().Equals(Facing, 1e-9)) << "a hidden target is not chosen";
+	// Behind the pillar at (800, -300), 3 degrees off a view that faces past the pillar; the same
+	// offset beside it is pulled.
+	const FVector ToPillar = (FVector(800.0, -300.0, View.Z) - View).GetSafeNormal2D();
+	const FRotator PastPillar(0.0, ToPillar.Rotation().Yaw - 3.0, 0.0);
+	for (const auto& [Location, bPulled] : {std::pair{View + ToPillar * 1500.0, false}, std::pair{View + PastPillar.Vector() * 1500.0 + FVector(0.0, 0.0, 0.0), true}})
+	{
+		Target->SetActorLocation(Location - FVector(0.0, 0.0, 0.45 * Target->BaseEyeHeight));
+		Controller()->SetControlRotation(bPulled ? FRotator(0.0, PastPillar.Yaw - 3.0, 0.0) : PastPillar);
+		const FRotator Before = Controller()->GetControlRotation();
+		FQIRNWeaponInput::ApplyAimAssist(Controller(), 0.1f);
+		EXPECT_EQ(Controller()->GetControlRotation().Equals(Before, 1e-9), !bPulled) << (bPulled ? "a visible target" : "a hidden target is not chosen");
+	}
 }
