@@ -388,3 +388,39 @@ TEST_F(WeaponInput, AimAssistLeavesMouseKeyboardStillPlayersAndHiddenTargetsAlon
 		EXPECT_EQ(Controller()->GetControlRotation().Equals(Before, 1e-9), !bPulled) << (bPulled ? "a visible target" : "a hidden target is not chosen");
 	}
 }
+
+TEST_F(WeaponInput, AimAssistTakesTheTargetNearestTheLineOfSightAmongTheModesTargets)
+{
+	UQIRNHudLibrary::IsUsingGamepad();
+	KeyDown(EKeys::Gamepad_DPad_Up);
+	KeyUp(EKeys::Gamepad_DPad_Up);
+	Member<bool>(Pawn, TEXT("bAiming")) = true;
+	FVector View;
+	FRotator Facing;
+	Controller()->GetPlayerViewPoint(View, Facing);
+	const auto Place = [&](UClass* Class, double Yaw) {
+		ACharacter* Target = Game.World()->SpawnActor<ACharacter>(Class, FVector::ZeroVector, FRotator::ZeroRotator);
+		Target->SetActorLocation(View + FRotator(0.0, Yaw, 0.0).Vector() * 1000.0 - FVector(0.0, 0.0, 0.45 * Target->BaseEyeHeight));
+		return Target;
+	};
+	// Either order of the world's characters: the one at 3 degrees wins over the one at 5.
+	for (const bool bNearFirst : {true, false})
+	{
+		TArray<ACharacter*> Targets = {Place(TargetClass(), bNearFirst ? 3.0 : 5.0), Place(TargetClass(), bNearFirst ? 5.0 : 3.0)};
+		// Another player's pawn, nearer the line of sight, is no target in co-op.
+		APawn* Player = Place(PawnClass(), 1.0);
+		Player->SetPlayerState(Controller()->PlayerState);
+		Controller()->SetControlRotation(Facing);
+		Clock.Advance(1.0);
+		KeyDown(EKeys::Gamepad_LeftTrigger);
+		KeyUp(EKeys::Gamepad_LeftTrigger);
+		// Snap with a half-second frame lands on the target.
+		FQIRNWeaponInput::ApplyAimAssist(Controller(), 0.5f);
+		EXPECT_NEAR(Controller()->GetControlRotation().Yaw, Facing.Yaw + 3.0, 1e-3) << bNearFirst;
+		Player->SetPlayerState(nullptr);
+		for (AActor* Actor : {static_cast<AActor*>(Targets[0]), static_cast<AActor*>(Targets[1]), static_cast<AActor*>(Player)})
+		{
+			Actor->Destroy();
+		}
+	}
+}
