@@ -3,6 +3,7 @@
 #include "SoundTestSupport.h"
 
 #include "Components/StaticMeshComponent.h"
+#include "Framework/Application/SlateApplication.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/GameStateBase.h"
@@ -249,5 +250,66 @@ TEST_F(MatchSoundTest, MatchSoundsStayOffDuringCrossplayAndWhilePaused)
 		EXPECT_EQ(Started(TEXT("ST_MatchStart")), Case.Stingers) << Case.Label;
 		UGameplayStatics::SetGamePaused(Game.World(), false);
 		GameAudio(Game)->bCrossplayMatch = false;
+	}
+}
+
+TEST_F(MatchSoundTest, HoldingFireWithAnEmptyGunClicksEveryFewTenthsOfASecond)
+{
+	RegisterSounds({TEXT("SFX_DryFire")});
+	UWorld* World = Game.World();
+	APlayerController* Controller = World->GetFirstPlayerController();
+	APawn* Pawn = Controller->GetPawn();
+	ASSERT_NE(Pawn, nullptr);
+	AActor* Pistol = World->SpawnActor<AActor>(ShooterContent::PistolClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	SetMember<TObjectPtr<UObject>>(Pawn, TEXT("Current Weapon"), Pistol);
+	SetMember<int32>(Pistol, TEXT("Current Bullets"), 0);
+	FSlateApplication& App = FSlateApplication::Get();
+	const struct
+	{
+		const char* Label;
+		const FKey Key;
+		int32 Bullets;
+		bool bCursor;
+		int32 Clicks;
+	} Cases[] = {
+		// 2 s of quarter-second frames: a click on the first, then whenever more than 0.4 s passed.
+		{"mouse", EKeys::LeftMouseButton, 0, false, 4},
+		{"trigger", EKeys::Gamepad_RightTrigger, 0, false, 4},
+		{"loaded", EKeys::LeftMouseButton, 3, false, 0},
+		{"cursor", EKeys::LeftMouseButton, 0, true, 0},
+		{"other key", EKeys::RightMouseButton, 0, false, 0},
+	};
+	for (const auto& Case : Cases)
+	{
+		SetMember<int32>(Pistol, TEXT("Current Bullets"), Case.Bullets);
+		Controller->SetShowMouseCursor(Case.bCursor);
+		Game.Tick(4, 0.25f);
+		FAudioLog::Clear();
+		if (Case.Key.IsMouseButton())
+		{
+			App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(40.0, 40.0), Case.Key));
+		}
+		else
+		{
+			App.ProcessKeyDownEvent(FKeyEvent(Case.Key));
+		}
+		Game.Tick(8, 0.25f);
+		EXPECT_EQ(Started(TEXT("SFX_DryFire")), Case.Clicks) << Case.Label;
+		if (Case.Clicks > 0)
+		{
+			EXPECT_FLOAT_EQ(FAudioLog::GetStarted(SoundPath(TEXT("SFX_DryFire")))[0].Volume, 0.7f);
+			EXPECT_TRUE(FAudioLog::GetStarted(SoundPath(TEXT("SFX_DryFire")))[0].b2D);
+		}
+		if (Case.Key.IsMouseButton())
+		{
+			App.ProcessMouseButtonUpEvent(FPointerEvent(FVector2D(40.0, 40.0), Case.Key));
+		}
+		else
+		{
+			App.ProcessKeyUpEvent(FKeyEvent(Case.Key));
+		}
+		FAudioLog::Clear();
+		Game.Tick(4, 0.25f);
+		EXPECT_EQ(Started(TEXT("SFX_DryFire")), 0) << Case.Label << ": released";
 	}
 }

@@ -159,6 +159,7 @@ TEST_F(ListenNet, TheHitMarkerShowsAndSoundsOnTheShootersMachineOnly)
 	ASSERT_EQ(Ticks.Num(), 1);
 	EXPECT_FLOAT_EQ(Ticks[0].Volume, 0.6f);
 	EXPECT_TRUE(Ticks[0].b2D);
+	EXPECT_TRUE(Ticks[0].bUISound);
 
 	ListenContent::HP(Bot->GetPawn()) = 10.0;
 	Hit(Bot->GetPawn(), 30.0f, AnnOnServer);

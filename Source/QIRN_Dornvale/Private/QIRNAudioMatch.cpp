@@ -10,6 +10,7 @@
 #include "GameFramework/PlayerController.h"
 #include "QIRNGameState.h"
 #include "QIRNPlayerState.h"
+#include "QIRNWeaponInput.h"
 #include "UObject/UnrealType.h"
 
 #include <cmath>
@@ -22,6 +23,9 @@ namespace
 	constexpr double PickupNearSquared = 400.0 * 400.0;
 	constexpr double LowestHeight = -50000.0;
 	constexpr int32 MaxShotsPerFrame = 3;
+	// Seconds of real time between dry-fire clicks while a fire key stays down.
+	constexpr double DryFireInterval = 0.4;
+	constexpr float DryFireVolume = 0.7f;
 
 	struct FPitchRange
 	{
@@ -251,6 +255,18 @@ void UQIRNAudio::PlayMatchAudio(UWorld* World, float DeltaSeconds)
 			}
 		}
 		Entry.bWasHidden = bHidden;
+	}
+
+	if (LocalPawn && (FQIRNWeaponInput::IsKeyHeld(EKeys::LeftMouseButton) || FQIRNWeaponInput::IsKeyHeld(EKeys::Gamepad_RightTrigger)))
+	{
+		const UObject* Weapon = GetObjectMember(LocalPawn, TEXT("Current Weapon"));
+		const double Now = World->GetRealTimeSeconds();
+		if (Weapon && FMath::RoundToInt(GetNumberProperty(Weapon, TEXT("Current Bullets"), 1.0)) <= 0 && Now - LastDryFireTime > DryFireInterval &&
+			!Controller->ShouldShowMouseCursor())
+		{
+			LastDryFireTime = Now;
+			PlayNamed2D(TEXT("SFX_DryFire"), DryFireVolume, 1.0f);
+		}
 	}
 }
 

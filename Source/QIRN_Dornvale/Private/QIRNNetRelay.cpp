@@ -2,6 +2,7 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/Pawn.h"
 #include "QIRNNetLibrary.h"
+#include "QIRNWeaponInput.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
 
@@ -169,8 +170,7 @@ bool UQIRNNetRelay::InvokeByName(UObject* Target, FName Function, float F, const
 	}
 	if (Function == SwapPressedName && Target->IsA<APawn>())
 	{
-		// The weapon swap of the template pawn belongs to the weapon input, which is not part of
-		// this build yet: the call is taken and nothing swaps.
+		FQIRNWeaponInput::SwapWeaponIfAlive(Cast<AActor>(Target));
 		return true;
 	}
 	if (!IsValid(Target))

@@ -11,6 +11,7 @@
 #include "QIRNInviteKeys.h"
 #include "QIRNLoadingScreen.h"
 #include "QIRNTour.h"
+#include "QIRNWeaponInput.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -47,6 +48,7 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
 	}
 	QIRNTour::RegisterInput();
+	FQIRNWeaponInput::Register();
 	QIRNLoadingScreen::Install();
 
 	SignInAtStart();
@@ -65,6 +67,7 @@ void UQIRNOnline::Deinitialize()
 		FSlateApplication::Get().UnregisterInputPreProcessor(InviteKeys);
 	}
 	QIRNTour::UnregisterInput();
+	FQIRNWeaponInput::Unregister();
 	InviteKeys.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
