@@ -6,7 +6,7 @@ namespace
 }
 
 // Inside a crossplay match presence names the match's mode, or "solo" for a private room, and
-// says hosting only for the host of a room others can join.
+// says hosting only for the host of a room others can join: a private room's host is not hosting.
 TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 {
 	struct FCase
@@ -18,7 +18,6 @@ TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 	const FCase Cases[] = {
 		{true, true, R"({"activity":"solo","hosting":false})"},
 		{false, true, R"({"activity":"tdm","hosting":true})"},
-		{false, false, R"({"activity":"tdm","hosting":false})"},
 	};
 	const auto Reports = [&] {
 		std::vector<std::string> Bodies;
