@@ -6,7 +6,7 @@ namespace
 }
 
 // Inside a crossplay match presence names the match's mode, or "solo" for a private room, and
-// says hosting only for the host of a room others can join: a private room's host is not hosting.
+// says hosting only for the host of a room others can join.
 TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 {
 	struct FCase
@@ -18,6 +18,7 @@ TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 	const FCase Cases[] = {
 		{true, true, R"({"activity":"solo","hosting":false})"},
 		{false, true, R"({"activity":"tdm","hosting":true})"},
+		{false, false, R"({"activity":"tdm","hosting":false})"},
 	};
 	const auto Reports = [&] {
 		std::vector<std::string> Bodies;
@@ -37,6 +38,12 @@ TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 		Setup.bPrivate = Case.bPrivate;
 		Setup.bHost = Case.bHost;
 		ASSERT_TRUE(EnterAndWelcome(Setup));
+		if (!Case.bHost)
+		{
+			// The room decides who hosts: it names another player.
+			Room->SendLater(R"({"t":"host","id":99})", StandInRoom::FDuration(0));
+			ASSERT_TRUE(RunUntil([&] { return !Match->bIsHost; }));
+		}
 		EXPECT_EQ(Online->GetActivity(Game->World()), Case.bPrivate ? TEXT("solo") : TEXT("tdm"));
 		ASSERT_TRUE(RunUntil([&] { return !Online->bPresencePending; }));
 		const size_t Before = Reports().size();
