@@ -56,5 +56,5 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	}
 	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGameState", "QIRNGraphics", "QIRNHudLibrary", "QIRNLoadingCover", "QIRNLobby", "QIRNMatch",
 								 "QIRNMatchController", "QIRNMatchHud", "QIRNMatchMode", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNPlayerState", "QIRNPuppet", "QIRNPuppetAnim",
-								 "QIRNSoldier", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel", "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay"})) << "the package holds exactly the module's reflected types";
+								 "QIRNSoldier", "QIRNTourWidget", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel", "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay"})) << "the package holds exactly the module's reflected types";
 }

@@ -23,10 +23,19 @@
 class TourTest : public ::testing::Test
 {
 protected:
+	// The museum's room levels.
+	static constexpr const TCHAR* RoomMaps[] = {TEXT("L_Atrium_FPS"), TEXT("L_Rotunda_FPS"), TEXT("L_Dinowing_FPS"), TEXT("L_Mineral_FPS"),
+		TEXT("L_Orrery_FPS"), TEXT("L_Tapestry_FPS"), TEXT("L_Harbour_FPS"), TEXT("L_Archive_FPS"), TEXT("L_Foundry_FPS"), TEXT("L_Terminal_FPS")};
+
 	void SetUp() override
 	{
 		const FString Map = FWorldHarness::SimpleMap();
-		Game = MakeUnique<FWorldHarness>(TMap<FString, FString>{{TEXT("L_Test"), Map}, {TEXT("L_Other"), Map}, {TEXT("L_QIRN_Menu"), Map}});
+		TMap<FString, FString> Maps{{TEXT("L_Test"), Map}, {TEXT("L_Other"), Map}, {TEXT("L_QIRN_Menu"), Map}};
+		for (const TCHAR* Room : RoomMaps)
+		{
+			Maps.Add(Room, Map);
+		}
+		Game = MakeUnique<FWorldHarness>(Maps);
 		ASSERT_TRUE(Game->IsOpen());
 		CharacterClass = Make(TEXT("BP_TourCharacter_C"), ACharacter::StaticClass(), [this](FScriptClassBuilder& Builder) {
 			Builder.AddProperty<bool>(TEXT("bAiming"), false);

@@ -3,6 +3,8 @@
 #include "Framework/Application/SlateApplication.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/FileHelper.h"
+#include "Blueprint/WidgetTree.h"
+#include "Components/EditableTextBox.h"
 
 #include <string>
 #include <vector>
@@ -215,6 +217,30 @@ TEST_F(TourKeyTest, TheSavedKeyIsReadAtEveryEvent)
 	}
 	EXPECT_TRUE(PassesOn(EInput::MouseDown, EKeys::ThumbMouseButton));
 	EXPECT_EQ(QIRNTour::GetRecommendedKey(), EKeys::Tilde);
+}
+
+// A letter key is typed into a text box with the keyboard focus, not taken as the quick-hide key; a
+// mouse button is still the quick-hide key there.
+TEST_F(TourKeyTest, TheQuickHideKeyIsTypedIntoATextBox)
+{
+	FSlateApplication& App = FSlateApplication::Get();
+	UUserWidget* Form = AddWidget(PanelClass, ESlateVisibility::Visible);
+	UEditableTextBox* Name = Form->WidgetTree->ConstructWidget<UEditableTextBox>();
+	Form->WidgetTree->RootWidget = Name;
+	Game->Tick(1);
+	ASSERT_TRUE(App.SetKeyboardFocus(Name->TakeWidget()));
+	QIRNTour::SaveQuickHideKey(EKeys::K);
+	EXPECT_TRUE(PassesOn(EInput::Down, EKeys::K));
+	EXPECT_TRUE(PassesOn(EInput::Up, EKeys::K));
+	EXPECT_FALSE(QIRNTour::IsActive());
+	QIRNTour::SaveQuickHideKey(EKeys::ThumbMouseButton);
+	EXPECT_FALSE(PassesOn(EInput::MouseDown, EKeys::ThumbMouseButton));
+	EXPECT_TRUE(QIRNTour::IsActive());
+
+	QIRNTour::SaveQuickHideKey(EKeys::K);
+	App.ClearKeyboardFocus();
+	EXPECT_FALSE(PassesOn(EInput::Down, EKeys::K));
+	EXPECT_FALSE(QIRNTour::IsActive());
 }
 
 // A capture lets the keys that click and navigate through, refuses keys the game uses (the crossplay

@@ -16,6 +16,7 @@
 #include "QIRNNetRelay.h"
 #include "QIRNOnline.h"
 #include "QIRNTourInput.h"
+#include "QIRNTourWidget.h"
 #include "UObject/UObjectIterator.h"
 #include "UObject/UnrealType.h"
 
@@ -27,6 +28,7 @@ namespace
 	// The first-person arms of the content's pawns, and the engine's name of a character's body.
 	const TCHAR* const FirstPersonMeshName = TEXT("FirstPersonMesh");
 	const TCHAR* const BodyMeshName = TEXT("CharacterMesh0");
+	constexpr int32 TourWidgetZOrder = 60;
 
 	bool bActive = false;
 	// What the walkthrough changed, to be undone by Restore: only what it changed itself.
@@ -36,6 +38,7 @@ namespace
 	TMap<TWeakObjectPtr<AActor>, float> FrozenActors;
 	TArray<TWeakObjectPtr<UPrimitiveComponent>> ShadowOffMeshes;
 	TMap<TWeakObjectPtr<UUserWidget>, ESlateVisibility> WidgetVisibility;
+	TWeakObjectPtr<UQIRNTourWidget> TourWidget;
 	// Every player pawn whose damage the walkthrough switched off (the player may change pawns).
 	TArray<TWeakObjectPtr<APawn>> DamageOffPawns;
 	TWeakObjectPtr<UWorld> HiddenWorld;
@@ -213,7 +216,7 @@ namespace QIRNTour
 		for (TObjectIterator<UUserWidget> It; It; ++It)
 		{
 			UUserWidget* Widget = *It;
-			if (Widget->GetWorld() != World || !Widget->IsInViewport() || WidgetVisibility.Contains(Widget))
+			if (Widget->GetWorld() != World || !Widget->IsInViewport() || Widget->IsA<UQIRNTourWidget>() || WidgetVisibility.Contains(Widget))
 			{
 				continue;
 			}
@@ -222,6 +225,15 @@ namespace QIRNTour
 			{
 				WidgetVisibility.Add(Widget, Visibility);
 				Widget->SetVisibility(ESlateVisibility::Collapsed);
+			}
+		}
+
+		if (Controller && !(TourWidget.IsValid() && TourWidget->GetWorld() == World))
+		{
+			if (UQIRNTourWidget* Widget = CreateWidget<UQIRNTourWidget>(Controller))
+			{
+				Widget->AddToViewport(TourWidgetZOrder);
+				TourWidget = Widget;
 			}
 		}
 	}
@@ -270,12 +282,17 @@ namespace QIRNTour
 				Pawn->SetCanBeDamaged(true);
 			}
 		}
+		if (TourWidget.IsValid())
+		{
+			TourWidget->RemoveFromParent();
+		}
 		HiddenActors.Reset();
 		HiddenComponents.Reset();
 		FrozenActors.Reset();
 		ShadowOffMeshes.Reset();
 		WidgetVisibility.Reset();
 		DamageOffPawns.Reset();
+		TourWidget.Reset();
 		HiddenWorld.Reset();
 	}
 

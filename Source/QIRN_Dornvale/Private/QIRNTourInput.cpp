@@ -1,9 +1,11 @@
 #include "QIRNTourInput.h"
 
+#include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
 #include "Misc/ConfigCacheIni.h"
 #include "QIRNOnline.h"
 #include "QIRNTour.h"
+#include "Widgets/SWidget.h"
 
 namespace
 {
@@ -105,6 +107,17 @@ namespace
 			return nullptr;
 		}
 		return World;
+	}
+
+	// A keyboard key pressed while a text box has the keyboard focus is typing.
+	bool IsTyping(const FKey& Key)
+	{
+		if (Key.IsMouseButton() || Key.IsGamepadKey() || !FSlateApplication::IsInitialized())
+		{
+			return false;
+		}
+		const TSharedPtr<SWidget> Focused = FSlateApplication::Get().GetKeyboardFocusedWidget();
+		return Focused.IsValid() && Focused->GetType() == FName(TEXT("SEditableTextBox"));
 	}
 
 	void EndCapture()
@@ -255,7 +268,7 @@ namespace QIRNTour
 		}
 
 		const FKey QuickHideKey = GetQuickHideKey();
-		if (QuickHideKey.IsValid() && Key == QuickHideKey)
+		if (QuickHideKey.IsValid() && Key == QuickHideKey && !IsTyping(Key))
 		{
 			APlayerController* Controller = nullptr;
 			if (bDown && !bRepeat && FindLocalGameWorld(Controller))

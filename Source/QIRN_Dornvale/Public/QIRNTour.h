@@ -39,6 +39,10 @@ namespace QIRNTour
 	void HideActor(AActor* Actor);
 	void FreezeActor(AActor* Actor);
 
+	// The hall under the local player (found by a short trace down), kept for the next call; its
+	// title goes to OutTitle. The menu map shows the backdrop's hall.
+	int32 FindCurrentHall(const UWorld* World, FString& OutTitle);
+
 	// The saved quick-hide key (read from the player's settings on every call), else the invalid key.
 	FKey GetQuickHideKey();
 	bool HasQuickHideKey();

@@ -24,7 +24,9 @@ UWorld::~UWorld() = default;
 
 UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, UGameInstance* InGameInstance, FName MapName)
 {
-	UWorld* World = NewObject<UWorld>(GetTransientPackage(), UWorld::StaticClass(), MakeUniqueObjectName(GetTransientPackage(), UWorld::StaticClass(), MapName));
+	// A map's world lives in the map's package, as a loaded map does.
+	UPackage* Package = MapName.IsNone() ? GetTransientPackage() : CreatePackage(*(FString(TEXT("/Game/Maps/")) + MapName.ToString()));
+	UWorld* World = NewObject<UWorld>(Package, UWorld::StaticClass(), MakeUniqueObjectName(Package, UWorld::StaticClass(), MapName));
 	World->WorldType = InWorldType;
 	World->OwningGameInstance = InGameInstance;
 	World->MapName = MapName.ToString();

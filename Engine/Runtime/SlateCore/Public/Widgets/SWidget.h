@@ -69,6 +69,9 @@ public:
 	TSharedPtr<SWidget> GetParentWidget() const { return ParentWidget.Pin(); }
 	void AssignParentWidget(const TSharedPtr<SWidget>& InParent) { ParentWidget = InParent; }
 
+	// The widget's class name, such as "SEditableTextBox".
+	virtual FName GetType() const { return FName(TEXT("SWidget")); }
+
 	// Focus of the UI application's users; keyboard focus is user 0's.
 	virtual bool SupportsKeyboardFocus() const { return false; }
 	bool HasKeyboardFocus() const;

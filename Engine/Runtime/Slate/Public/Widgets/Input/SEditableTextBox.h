@@ -30,6 +30,7 @@ public:
 	// What is drawn for the text: the text, or a bullet per character in password mode.
 	FString GetDisplayedText() const;
 
+	FName GetType() const override { return FName(TEXT("SEditableTextBox")); }
 	bool SupportsKeyboardFocus() const override { return !bIsReadOnly; }
 	FReply OnKeyDown(const FGeometry& MyGeometry, const FKeyEvent& InKeyEvent) override;
 	FReply OnMouseButtonDown(const FGeometry& MyGeometry, const FPointerEvent& MouseEvent) override;
