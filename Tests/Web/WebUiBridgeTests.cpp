@@ -344,6 +344,9 @@ TEST_F(WebUiBridgeTest, APageOfAnotherOriginIsNeitherAnsweredNorLoaded)
 	Online->SetSignedIn(TEXT("ann"), FromUtf8(Site.IssueToken("ann")), false);
 	Page->Url = TEXT("http://evil.example/play/app.html");
 	EXPECT_EQ(Utf8(Page->Hello()), "{}");
+	// Nor can it plant an account to be remembered.
+	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"signedin","name":"mallory","token":"planted"})")));
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"signedout"})")));
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"ready"})")));
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);

@@ -77,5 +77,4 @@ private:
 	UTexture2D* Texture = nullptr;
 	FString PendingFrame;
 	double LastDecode = -1.0e9;
-	bool bClosed = false;
 };

@@ -7,7 +7,6 @@
 #include "Serialization/JsonWriter.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
