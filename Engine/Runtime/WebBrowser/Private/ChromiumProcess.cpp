@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace
@@ -36,6 +37,21 @@ namespace
 	{
 		const FUTF8ToTCHAR Converted(Text.data(), static_cast<int32>(Text.size()));
 		return FString(Converted.Length(), Converted.Get());
+	}
+
+	// Whether unprivileged processes may make user namespaces, which the sandbox is built on.
+	bool HasUserNamespaces()
+	{
+		for (const char* Setting : {"/proc/sys/user/max_user_namespaces", "/proc/sys/kernel/unprivileged_userns_clone"})
+		{
+			std::ifstream File(Setting);
+			long Value = 1;
+			if (File && File >> Value && Value <= 0)
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 
 	bool IsExecutableFile(const std::string& Path)
@@ -140,8 +156,9 @@ bool FChromiumProcess::Start(const FString& Executable)
 		// the page's navigation.
 		"--block-new-web-contents",
 	};
-	// Chromium's sandbox refuses to run as root; elsewhere it stays on.
-	if (geteuid() == 0)
+	// Chromium's sandbox refuses to run as root, and needs user namespaces; wherever it can run
+	// it stays on.
+	if (geteuid() == 0 || !HasUserNamespaces())
 	{
 		Arguments.push_back("--no-sandbox");
 	}
