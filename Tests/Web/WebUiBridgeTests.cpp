@@ -1,6 +1,9 @@
 #include "WebUiFixture.h"
 
 #include "Engine/Engine.h"
+#include "Framework/Application/SlateApplication.h"
+#include "InputCoreTypes.h"
+#include "QIRNWebUiPadInput.h"
 #include "HAL/PlatformTime.h"
 #include "QIRNWebUiOverlay.h"
 #include "HAL/PlatformProcess.h"
@@ -287,6 +290,31 @@ TEST_F(WebUiBridgeTest, OpenLaunchesOnlySafeAddressesWhole)
 	}
 }
 
+TEST_F(WebUiBridgeTest, AKeyCaptureTellsThePageEachOutcome)
+{
+	ASSERT_TRUE(Page.IsValid());
+	Ready();
+	FSlateApplication& App = FSlateApplication::Get();
+	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"qhcapture"})")));
+	ASSERT_TRUE(QIRNTour::IsCapturing());
+	// Escape goes past the page to the capture, which it cancels.
+	EXPECT_FALSE(WebUi->PadInput->HandleKeyDownEvent(App, FKeyEvent(EKeys::Escape)));
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::Escape));
+	EXPECT_FALSE(QIRNTour::IsCapturing());
+
+	// A key the game uses is refused and the capture goes on; then one is saved.
+	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"qhcapture"})")));
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::W));
+	EXPECT_TRUE(QIRNTour::IsCapturing());
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::Tilde));
+	EXPECT_FALSE(QIRNTour::IsCapturing());
+	EXPECT_EQ(Utf8(FString::Join(Page->EventTexts(), TEXT("\n"))),
+		R"({"ok":false,"reason":"","label":"","e":"qh"})" "\n"
+		R"({"ok":false,"reason":"W is already used for moving - pick another key.","label":"","e":"qh"})" "\n"
+		R"({"ok":true,"reason":"","label":"~","e":"qh"})");
+	EXPECT_NE(Utf8(SettingsFile()).find("QuickHideKey=Tilde"), std::string::npos);
+}
+
 TEST_F(WebUiBridgeTest, TourAndQuitAreTheGamesOwn)
 {
 	ASSERT_TRUE(Page.IsValid());
@@ -344,6 +372,9 @@ TEST_F(WebUiBridgeTest, APageOfAnotherOriginIsNeitherAnsweredNorLoaded)
 	Online->SetSignedIn(TEXT("ann"), FromUtf8(Site.IssueToken("ann")), false);
 	Page->Url = TEXT("http://evil.example/play/app.html");
 	EXPECT_EQ(Utf8(Page->Hello()), "{}");
+	// Nor can it plant an account to be remembered.
+	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"signedin","name":"mallory","token":"planted"})")));
+	EXPECT_EQ(Utf8(Online->AccountName), "ann");
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"signedout"})")));
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"ready"})")));
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedIn);

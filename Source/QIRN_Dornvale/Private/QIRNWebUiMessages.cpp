@@ -38,6 +38,12 @@ namespace
 		return Text;
 	}
 
+	// The label of the saved quick-hide key; empty when none is saved.
+	FString SavedQuickHideKeyLabel()
+	{
+		return QIRNTour::HasQuickHideKey() ? QIRNTour::GetKeyLabel(QIRNTour::GetQuickHideKey()) : FString();
+	}
+
 	FString QualityName(int32 Level)
 	{
 		switch (Level)
@@ -107,13 +113,10 @@ FString UQIRNWebUi::BuildHello()
 	const bool bSignedIn = Online && Online->AccountState == EQIRNAccountState::SignedIn;
 
 	float MasterVolume = 1.0f;
-	FString QuickHideKey;
 	if (GConfig)
 	{
 		GConfig->GetFloat(SettingsSection, TEXT("MasterVolume"), MasterVolume, GGameUserSettingsIni);
-		GConfig->GetString(SettingsSection, TEXT("QuickHideKey"), QuickHideKey, GGameUserSettingsIni);
 	}
-	const FKey SavedKey(*QuickHideKey);
 	TSharedRef<FJsonObject> Settings = MakeShared<FJsonObject>();
 	Settings->SetNumberField(TEXT("vol"), MasterVolume);
 	Settings->SetNumberField(TEXT("music"), UQIRNAudio::GetMusicVolume());
@@ -123,7 +126,7 @@ FString UQIRNWebUi::BuildHello()
 	Settings->SetBoolField(TEXT("killcam"), GQIRNKillcam);
 	Settings->SetStringField(TEXT("quality"), QualityName(UQIRNGraphics::GetLevel()));
 	Settings->SetBoolField(TEXT("canUltra"), UQIRNGraphics::CanUseRayTracing());
-	Settings->SetStringField(TEXT("qhKey"), !QuickHideKey.IsEmpty() && SavedKey.IsValid() ? SavedKey.GetDisplayName().ToString() : FString());
+	Settings->SetStringField(TEXT("qhKey"), SavedQuickHideKeyLabel());
 
 	TSharedRef<FJsonObject> Hello = MakeShared<FJsonObject>();
 	Hello->SetStringField(TEXT("token"), bSignedIn ? Online->Token : FString());
@@ -241,11 +244,18 @@ void UQIRNWebUi::HandleMessage(const TSharedPtr<FJsonObject>& Message)
 	}
 	else if (Action == TEXT("qhcapture"))
 	{
-		// The quick-hide key capture is not part of the game yet.
+		const TWeakObjectPtr<UQIRNWebUi> Weak(this);
+		QIRNTour::BeginKeyCapture([Weak](bool bOk, const FString& Reason)
+		{
+			if (UQIRNWebUi* Host = Weak.Get())
+			{
+				Host->OnQuickHideCaptured(bOk, Reason);
+			}
+		});
 	}
 	else if (Action == TEXT("tour"))
 	{
-		QIRNTour::SetActive(!QIRNTour::IsActive());
+		QIRNTour::Toggle();
 	}
 	else if (Action == TEXT("open"))
 	{
@@ -258,6 +268,15 @@ void UQIRNWebUi::HandleMessage(const TSharedPtr<FJsonObject>& Message)
 			UKismetSystemLibrary::QuitGame(World, Player, EQuitPreference::Quit, false);
 		}
 	}
+}
+
+void UQIRNWebUi::OnQuickHideCaptured(bool bOk, const FString& Message)
+{
+	TSharedPtr<FJsonObject> Fields = MakeShared<FJsonObject>();
+	Fields->SetBoolField(TEXT("ok"), bOk);
+	Fields->SetStringField(TEXT("reason"), Message);
+	Fields->SetStringField(TEXT("label"), SavedQuickHideKeyLabel());
+	Send(TEXT("qh"), Fields);
 }
 
 void UQIRNWebUi::CloseInMatchMenu()

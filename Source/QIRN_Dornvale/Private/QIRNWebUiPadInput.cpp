@@ -1,6 +1,7 @@
 #include "QIRNWebUiPadInput.h"
 
 #include "InputCoreTypes.h"
+#include "QIRNTour.h"
 #include "QIRNWebUi.h"
 
 namespace
@@ -23,8 +24,8 @@ bool FQIRNWebUiPadInput::HandleKeyDownEvent(FSlateApplication& SlateApp, const F
 		return false;
 	}
 	const FKey& Key = InKeyEvent.GetKey();
-	// The quick-hide key capture, which would take Escape first, is not part of the game yet.
-	if (Key == EKeys::Escape)
+	// A quick-hide key capture takes Escape itself.
+	if (Key == EKeys::Escape && !QIRNTour::IsCapturing())
 	{
 		if (!InKeyEvent.IsRepeat())
 		{

@@ -55,6 +55,9 @@ public:
 	void SendMatchState();
 	// A pad button or direction going down (bPressed) or up.
 	void SendPad(const FString& Name, bool bPressed);
+	// The end of a quick-hide key capture the page started: "qh" with the outcome and the saved
+	// key's label.
+	void OnQuickHideCaptured(bool bOk, const FString& Message);
 	// One player setting from the page; nothing without a value or for an unknown key.
 	void ApplySetting(const FString& Key, const TSharedPtr<FJsonValue>& Value);
 	// The page name of a gamepad key; empty for keys without one.

@@ -28,7 +28,7 @@ bool FChromiumBrowserSingleton::Start(const FString& Executable)
 	{
 		return Tick(DeltaSeconds);
 	});
-	// Pop-ups are closed as they open.
+	// The targets' committed addresses come with target discovery.
 	TSharedPtr<FJsonObject> Discover = MakeShared<FJsonObject>();
 	Discover->SetBoolField(TEXT("discover"), true);
 	Send(FString(), TEXT("Target.setDiscoverTargets"), Discover);
@@ -131,13 +131,19 @@ void FChromiumBrowserSingleton::HandleMessage(const FString& SessionId, const TS
 	if (SessionId.IsEmpty())
 	{
 		const TSharedPtr<FJsonObject>* Info = nullptr;
-		FString Opener;
-		if (Method == TEXT("Target.targetCreated") && (*Params)->TryGetObjectField(TEXT("targetInfo"), Info) && Info->IsValid() &&
-			(*Info)->TryGetStringField(TEXT("openerId"), Opener) && !Opener.IsEmpty())
+		// The address a target has committed to comes with the browser's own events.
+		if (Method == TEXT("Target.targetInfoChanged") && (*Params)->TryGetObjectField(TEXT("targetInfo"), Info) && Info->IsValid())
 		{
-			TSharedPtr<FJsonObject> Close = MakeShared<FJsonObject>();
-			Close->SetStringField(TEXT("targetId"), (*Info)->GetStringField(TEXT("targetId")));
-			Send(FString(), TEXT("Target.closeTarget"), Close);
+			const FString TargetId = (*Info)->GetStringField(TEXT("targetId"));
+			for (const TWeakPtr<FChromiumBrowserWindow>& Each : TArray<TWeakPtr<FChromiumBrowserWindow>>(Windows))
+			{
+				TSharedPtr<FChromiumBrowserWindow> Window = Each.Pin();
+				if (Window.IsValid() && Window->GetTargetId() == TargetId)
+				{
+					Window->HandleEvent(Method, *Params);
+				}
+			}
+			return;
 		}
 		return;
 	}

@@ -25,7 +25,6 @@ public:
 	// game thread with the result, or an empty result and the error text.
 	void Send(const FString& SessionId, const FString& Method, const TSharedPtr<FJsonObject>& Params, FAnswer Answer = nullptr);
 
-	pid_t GetPid() const { return Process.GetPid(); }
 
 private:
 	bool Tick(float DeltaSeconds);

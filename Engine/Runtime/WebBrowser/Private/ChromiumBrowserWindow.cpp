@@ -209,8 +209,7 @@ void FChromiumBrowserWindow::Open()
 			this->Attached(Attached->GetStringField(TEXT("sessionId")));
 		});
 	});
-	// The first address once the page is set up, after any bindings made until then.
-	Navigate(Settings.InitialURL);
+	InitialUrl = Settings.InitialURL;
 }
 
 void FChromiumBrowserWindow::Attached(const FString& InSessionId)
@@ -218,7 +217,7 @@ void FChromiumBrowserWindow::Attached(const FString& InSessionId)
 	SessionId = InSessionId;
 	auto Send = [this](const TCHAR* Method, TSharedPtr<FJsonObject> Params)
 	{
-		Owner.Send(SessionId, Method, Params);
+		Command(Method, Params);
 	};
 	Send(TEXT("Page.enable"), nullptr);
 	Send(TEXT("Runtime.enable"), nullptr);
@@ -245,6 +244,10 @@ void FChromiumBrowserWindow::Attached(const FString& InSessionId)
 		Send(TEXT("Emulation.setDefaultBackgroundColorOverride"), Background);
 	}
 	SetViewportSize(Settings.ViewportSize);
+	// The page keeps keyboard focus although no window of the system shows it.
+	TSharedPtr<FJsonObject> Focus = MakeShared<FJsonObject>();
+	Focus->SetBoolField(TEXT("enabled"), true);
+	Send(TEXT("Emulation.setFocusEmulationEnabled"), Focus);
 	TSharedPtr<FJsonObject> Screencast = MakeShared<FJsonObject>();
 	Screencast->SetStringField(TEXT("format"), TEXT("png"));
 	Send(TEXT("Page.startScreencast"), Screencast);
@@ -256,11 +259,38 @@ void FChromiumBrowserWindow::Attached(const FString& InSessionId)
 	}
 }
 
+void FChromiumBrowserWindow::SetupAnswered()
+{
+	--SetupAnswersDue;
+	if (SetupAnswersDue <= 0 && !bNavigationStarted)
+	{
+		bNavigationStarted = true;
+		Navigate(InitialUrl);
+	}
+}
+
 void FChromiumBrowserWindow::Command(const FString& Method, const TSharedPtr<FJsonObject>& Params, TFunction<void(const TSharedPtr<FJsonObject>&, const FString&)> Answer)
 {
 	if (SessionId.IsEmpty())
 	{
 		Waiting.Add([this, Method, Params, Answer]() { Command(Method, Params, Answer); });
+		return;
+	}
+	if (!bNavigationStarted)
+	{
+		++SetupAnswersDue;
+		TWeakPtr<FChromiumBrowserWindow> Weak = AsShared();
+		Owner.Send(SessionId, Method, Params, [this, Weak, Answer](const TSharedPtr<FJsonObject>& Result, const FString& Error)
+		{
+			if (Answer)
+			{
+				Answer(Result, Error);
+			}
+			if (Weak.IsValid())
+			{
+				SetupAnswered();
+			}
+		});
 		return;
 	}
 	Owner.Send(SessionId, Method, Params, MoveTemp(Answer));
@@ -291,6 +321,11 @@ void FChromiumBrowserWindow::Navigate(const FString& NewURL)
 
 void FChromiumBrowserWindow::LoadURL(const FString& NewURL)
 {
+	if (!bNavigationStarted)
+	{
+		InitialUrl = NewURL;
+		return;
+	}
 	Navigate(NewURL);
 }
 
@@ -481,6 +516,15 @@ void FChromiumBrowserWindow::HandleEvent(const FString& Method, const TSharedPtr
 			}
 		}
 	}
+	else if (Method == TEXT("Target.targetInfoChanged"))
+	{
+		const TSharedPtr<FJsonObject>* Info = nullptr;
+		FString Committed;
+		if (Params->TryGetObjectField(TEXT("targetInfo"), Info) && Info->IsValid() && (*Info)->TryGetStringField(TEXT("url"), Committed) && !Committed.IsEmpty())
+		{
+			Url = Committed;
+		}
+	}
 	else if (Method == TEXT("Page.navigatedWithinDocument"))
 	{
 		if (Params->GetStringField(TEXT("frameId")) == TargetId)
@@ -549,7 +593,8 @@ void FChromiumBrowserWindow::HandleRequestPaused(const TSharedPtr<FJsonObject>& 
 	Answer->SetStringField(TEXT("requestId"), RequestId);
 	if (bRefused)
 	{
-		Answer->SetStringField(TEXT("errorReason"), TEXT("BlockedByClient"));
+		// Aborted: the page stays as it was, with no error page in its place.
+		Answer->SetStringField(TEXT("errorReason"), TEXT("Aborted"));
 		Command(TEXT("Fetch.failRequest"), Answer);
 	}
 	else

@@ -8,7 +8,8 @@
 
 class FChromiumBrowserSingleton;
 
-// One page target of the browser. Until its session is attached, commands wait in order. The
+// One page target of the browser. Until its session is attached, commands wait in order; the
+// first address loads once every command before it has been answered. The
 // page sees each bound object as a proxy under window.ue whose functions send the call through
 // one binding of the session and answer a promise that the game settles. Only calls from the
 // main frame's own script reach the bound objects.
@@ -22,6 +23,7 @@ public:
 	void Open();
 	void HandleEvent(const FString& Method, const TSharedPtr<FJsonObject>& Params);
 	const FString& GetSessionId() const { return SessionId; }
+	const FString& GetTargetId() const { return TargetId; }
 	// Decodes the newest picture when the frame rate allows.
 	void Tick();
 
@@ -53,6 +55,9 @@ private:
 	void HandleRequestPaused(const TSharedPtr<FJsonObject>& Params);
 	void DispatchMouse(const TCHAR* Type, const FVector2D& Position, const TCHAR* Button, int32 ClickCount, float WheelDelta = 0.0f);
 	void Navigate(const FString& NewURL);
+	// One answer of the set-up has come; the first address loads once all have, so that the
+	// bindings are in place before the page's script runs.
+	void SetupAnswered();
 	void HistoryStep(int32 Step);
 
 	FChromiumBrowserSingleton& Owner;
@@ -60,6 +65,9 @@ private:
 	FString TargetId;
 	FString SessionId;
 	TArray<TFunction<void()>> Waiting;
+	FString InitialUrl;
+	bool bNavigationStarted = false;
+	int32 SetupAnswersDue = 0;
 	FString Url;
 	FWebJSScripting Scripting;
 	// Execution contexts of the main frame's page script.
@@ -69,5 +77,4 @@ private:
 	UTexture2D* Texture = nullptr;
 	FString PendingFrame;
 	double LastDecode = -1.0e9;
-	bool bClosed = false;
 };

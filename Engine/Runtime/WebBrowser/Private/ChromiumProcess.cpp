@@ -7,7 +7,6 @@
 #include "Serialization/JsonWriter.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -18,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace
@@ -37,6 +37,21 @@ namespace
 	{
 		const FUTF8ToTCHAR Converted(Text.data(), static_cast<int32>(Text.size()));
 		return FString(Converted.Length(), Converted.Get());
+	}
+
+	// Whether unprivileged processes may make user namespaces, which the sandbox is built on.
+	bool HasUserNamespaces()
+	{
+		for (const char* Setting : {"/proc/sys/user/max_user_namespaces", "/proc/sys/kernel/unprivileged_userns_clone"})
+		{
+			std::ifstream File(Setting);
+			long Value = 1;
+			if (File && File >> Value && Value <= 0)
+			{
+				return false;
+			}
+		}
+		return true;
 	}
 
 	bool IsExecutableFile(const std::string& Path)
@@ -104,20 +119,22 @@ bool FChromiumProcess::Start(const FString& Executable)
 	{
 		return false;
 	}
-	UserDataDir = FromUtf8(Template);
 
 	// Commands: the browser reads fd 3; answers: it writes fd 4. Sockets rather than pipes, so
 	// that a write to a browser that has gone fails instead of raising SIGPIPE.
 	int Commands[2];
 	int Replies[2];
+	std::error_code Ignored;
 	if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Commands) != 0)
 	{
+		std::filesystem::remove(Template, Ignored);
 		return false;
 	}
 	if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Replies) != 0)
 	{
 		close(Commands[0]);
 		close(Commands[1]);
+		std::filesystem::remove(Template, Ignored);
 		return false;
 	}
 
@@ -135,9 +152,13 @@ bool FChromiumProcess::Start(const FString& Executable)
 		"--disable-dev-shm-usage",
 		"--hide-scrollbars",
 		"--mute-audio",
+		// Pages open no pop-ups: nothing would show them, and they would escape the checks of
+		// the page's navigation.
+		"--block-new-web-contents",
 	};
-	// Chromium's sandbox refuses to run as root; elsewhere it stays on.
-	if (geteuid() == 0)
+	// Chromium's sandbox refuses to run as root, and needs user namespaces; wherever it can run
+	// it stays on.
+	if (geteuid() == 0 || !HasUserNamespaces())
 	{
 		Arguments.push_back("--no-sandbox");
 	}
@@ -149,36 +170,93 @@ bool FChromiumProcess::Start(const FString& Executable)
 	}
 	Argv.push_back(nullptr);
 
-	const pid_t Parent = getpid();
+	// The watcher (the direct child) starts the browser in a process group of its own and waits
+	// for the game's end of the watch pipe to close: at Stop, or when the game dies however it
+	// dies. It then kills the browser's group and removes the profile folder.
+	int Watch[2];
+	if (pipe2(Watch, O_CLOEXEC) != 0)
+	{
+		for (const int Fd : {Commands[0], Commands[1], Replies[0], Replies[1]})
+		{
+			close(Fd);
+		}
+		std::filesystem::remove(Template, Ignored);
+		return false;
+	}
+	std::string RemoveProgram = "/bin/rm";
+	std::string RemoveName = "rm";
+	std::string RemoveFlags = "-rf";
+	std::string RemoveEnd = "--";
+	std::vector<char*> RemoveArgv = {RemoveName.data(), RemoveFlags.data(), RemoveEnd.data(), Template.data(), nullptr};
+
 	const pid_t Child = fork();
 	if (Child == 0)
 	{
 		// Only async-signal-safe calls from here on.
-		prctl(PR_SET_PDEATHSIG, SIGKILL);
-		if (getppid() != Parent)
-		{
-			_exit(127);
-		}
 		setpgid(0, 0);
+		const pid_t Watcher = getpid();
 		const int Null = open("/dev/null", O_RDWR);
-		const int In = dup(Commands[1]);
-		const int Out = dup(Replies[1]);
-		if (Null < 0 || In < 0 || Out < 0 || dup2(Null, 0) < 0 || dup2(Null, 1) < 0 || dup2(Null, 2) < 0 || dup2(In, 3) < 0 || dup2(Out, 4) < 0)
+		const pid_t Browser = fork();
+		if (Browser == 0)
 		{
+			prctl(PR_SET_PDEATHSIG, SIGKILL);
+			if (getppid() != Watcher)
+			{
+				_exit(127);
+			}
+			setpgid(0, 0);
+			const int In = dup(Commands[1]);
+			const int Out = dup(Replies[1]);
+			if (Null < 0 || In < 0 || Out < 0 || dup2(Null, 0) < 0 || dup2(Null, 1) < 0 || dup2(Null, 2) < 0 || dup2(In, 3) < 0 || dup2(Out, 4) < 0)
+			{
+				_exit(127);
+			}
+			syscall(SYS_close_range, 5u, ~0u, 0u);
+			execv(Argv[0], Argv.data());
 			_exit(127);
 		}
-		syscall(SYS_close_range, 5u, ~0u, 0u);
-		execv(Argv[0], Argv.data());
-		_exit(127);
+		if (Null >= 0)
+		{
+			dup2(Null, 0);
+			dup2(Null, 1);
+			dup2(Null, 2);
+		}
+		dup2(Watch[0], 3);
+		syscall(SYS_close_range, 4u, ~0u, 0u);
+		if (Browser > 0)
+		{
+			char Byte = 0;
+			for (;;)
+			{
+				const ssize_t Got = read(3, &Byte, 1);
+				if (Got < 0 && errno == EINTR)
+				{
+					continue;
+				}
+				if (Got <= 0)
+				{
+					break;
+				}
+			}
+			kill(-Browser, SIGKILL);
+			kill(Browser, SIGKILL);
+			waitpid(Browser, nullptr, 0);
+		}
+		execv(RemoveProgram.c_str(), RemoveArgv.data());
+		_exit(0);
 	}
 	close(Commands[1]);
 	close(Replies[1]);
+	close(Watch[0]);
 	if (Child < 0)
 	{
 		close(Commands[0]);
 		close(Replies[0]);
+		close(Watch[1]);
+		std::filesystem::remove(Template, Ignored);
 		return false;
 	}
+	WatchFd = Watch[1];
 	Pid = Child;
 	CommandFd = Commands[0];
 	ReplyFd = Replies[0];
@@ -196,23 +274,15 @@ void FChromiumProcess::Stop()
 			Send(FString(), TEXT("Browser.close"));
 		}
 		const auto Deadline = std::chrono::steady_clock::now() + CloseTime;
+		while (!bEnded.load() && std::chrono::steady_clock::now() < Deadline)
+		{
+			usleep(10000);
+		}
+		// The watcher ends the browser, removes its profile and exits.
+		close(WatchFd);
+		WatchFd = -1;
 		int Status = 0;
-		bool bReaped = false;
-		while (!bReaped && std::chrono::steady_clock::now() < Deadline)
-		{
-			bReaped = waitpid(Pid, &Status, WNOHANG) == Pid;
-			if (!bReaped)
-			{
-				usleep(10000);
-			}
-		}
-		// The browser's helpers share its process group.
-		kill(-Pid, SIGKILL);
-		if (!bReaped)
-		{
-			kill(Pid, SIGKILL);
-			waitpid(Pid, &Status, 0);
-		}
+		waitpid(Pid, &Status, 0);
 		Pid = -1;
 	}
 	if (CommandFd >= 0)
@@ -238,16 +308,8 @@ void FChromiumProcess::Stop()
 		ReplyFd = -1;
 	}
 	bEnded = true;
-	{
-		std::lock_guard<std::mutex> Lock(InboxMutex);
-		Inbox.clear();
-	}
-	if (!UserDataDir.IsEmpty())
-	{
-		std::error_code Ignored;
-		std::filesystem::remove_all(ToUtf8(UserDataDir), Ignored);
-		UserDataDir.Empty();
-	}
+	std::lock_guard<std::mutex> Lock(InboxMutex);
+	Inbox.clear();
 }
 
 void FChromiumProcess::ReadLoop()

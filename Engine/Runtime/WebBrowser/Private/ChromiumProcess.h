@@ -13,9 +13,9 @@
 
 // One headless Chromium process driven through its DevTools protocol over a pipe: commands go in
 // as NUL-terminated JSON texts, answers and events come back the same way. A reader thread
-// collects whole messages; Pump hands them out on the game thread. The process gets SIGKILL when
-// this process dies (also when it is killed), and Stop ends it. Message texts are never logged:
-// pages receive and send the player's token.
+// collects whole messages; Pump hands them out on the game thread. A watcher process ends the
+// browser and removes its profile folder at Stop and when this process dies, also when it is
+// killed. Message texts are never logged: pages receive and send the player's token.
 class FChromiumProcess
 {
 public:
@@ -35,7 +35,6 @@ public:
 	// Closes the browser and waits a short while for it, then kills it.
 	void Stop();
 	bool IsRunning() const { return Pid > 0 && !bEnded.load(); }
-	pid_t GetPid() const { return Pid; }
 
 	// Sends a command; answers the id its answer will carry, 0 when the process is gone.
 	int32 Send(const FString& SessionId, const FString& Method, const TSharedPtr<FJsonObject>& Params = nullptr);
@@ -54,7 +53,8 @@ private:
 	pid_t Pid = -1;
 	int CommandFd = -1;
 	int ReplyFd = -1;
-	FString UserDataDir;
+	// The game's end of the watcher's pipe.
+	int WatchFd = -1;
 	std::thread Reader;
 	std::atomic<bool> bEnded{false};
 	std::mutex InboxMutex;
