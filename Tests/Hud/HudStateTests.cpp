@@ -5,6 +5,7 @@
 #include "GameFramework/PlayerController.h"
 #include "HudTestSupport.h"
 #include "Misc/TestClock.h"
+#include "QIRNMatch.h"
 #include "TestPrinting.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +206,72 @@ TEST(HudStateTest, UiScaleAndClockFromTheTick)
 	EXPECT_FLOAT_EQ(Fixture.Hud->StunTime, 1.0f);
 	EXPECT_FLOAT_EQ(Fixture.Hud->HealthShown, 100.0f);
 	EXPECT_FLOAT_EQ(Fixture.Hud->HealthTrail, 100.0f);
+}
+
+TEST(HudStateTest, HealthEasesTowardsTheMatchAndTheTrailHolds)
+{
+	FStateFixture Fixture;
+	UQIRNMatchHud& Hud = *Fixture.Hud;
+	UQIRNMatch* Match = UQIRNMatch::Get(Fixture.Harness.World());
+	ASSERT_NE(Match, nullptr);
+	Hud.BindMatch(Match);
+	Match->Hp = 40.0f;
+	// Frames of 1/32 s: the shown value closes 0.625 of the gap, the trail 0.15625.
+	const struct
+	{
+		float Shown;
+		float Trail;
+	} Drop[] = {{62.5f, 100.0f}, {48.4375f, 100.0f}, {43.1640625f, 100.0f}, {41.1865234f, 100.0f},
+		// The last drop of more than 0.5; the trail waits 0.2 s from here.
+		{40.4449463f, 100.0f}, {40.1668549f, 100.0f}, {40.0625687f, 100.0f}, {40.0234642f, 100.0f}, {40.0088005f, 100.0f},
+		{40.0032997f, 100.0f}, {40.0012360f, 100.0f}, {40.0004654f, 90.6250763f}, {40.0001755f, 82.7149353f}};
+	for (const auto& Step : Drop)
+	{
+		Fixture.Tick(1.0f / 32.0f);
+		EXPECT_NEAR(Hud.HealthShown, Step.Shown, 1e-4f);
+		EXPECT_NEAR(Hud.HealthTrail, Step.Trail, 1e-4f);
+	}
+	for (int32 Frame = 0; Frame < 200; ++Frame)
+	{
+		Fixture.Tick(1.0f / 32.0f);
+	}
+	EXPECT_NEAR(Hud.HealthTrail, 40.0f, 1e-3f);
+
+	// Healing moves both bars at once; a health below zero is zero.
+	Match->Hp = 60.0f;
+	Fixture.Tick(1.0f / 32.0f);
+	EXPECT_NEAR(Hud.HealthShown, 52.5f, 1e-3f);
+	EXPECT_EQ(Hud.HealthTrail, Hud.HealthShown);
+	Match->Hp = -30.0f;
+	for (int32 Frame = 0; Frame < 200; ++Frame)
+	{
+		Fixture.Tick(1.0f / 32.0f);
+	}
+	EXPECT_NEAR(Hud.HealthShown, 0.0f, 1e-3f);
+
+	// Without the match the target is 100 again.
+	Hud.BindMatch(nullptr);
+	Fixture.Tick(1.0f / 32.0f);
+	EXPECT_NEAR(Hud.HealthShown, 62.5f, 1e-3f);
+}
+
+TEST(HudStateTest, BindingEmptiesTheFeedAndPopupsAndClosesTheEndScreen)
+{
+	FStateFixture Fixture;
+	UQIRNMatchHud& Hud = *Fixture.Hud;
+	Hud.AddFeedLine(TEXT("ann joined"), TEXT("info"));
+	Hud.AddXp(10, TEXT("kill"), TEXT("headshot"));
+	Hud.AddDamageIndicator(10.0f, FVector(1.0, 0.0, 0.0));
+	Hud.ShowBanner(TEXT("GO"), 2.0f, TEXT("ally"));
+	Hud.ShowMatchOver(MakeShared<FJsonObject>());
+	UQIRNMatch* Match = UQIRNMatch::Get(Fixture.Harness.World());
+	Hud.BindMatch(Match);
+	EXPECT_EQ(Hud.Match.Get(), Match);
+	EXPECT_TRUE(Hud.Feed.IsEmpty() && Hud.XpPopups.IsEmpty() && Hud.MedalPopups.IsEmpty());
+	EXPECT_EQ(Hud.OverData, nullptr);
+	// The rest of the state is the match's to change.
+	EXPECT_EQ(Hud.DamageIndicators.Num(), 1);
+	EXPECT_EQ(Hud.BannerText, TEXT("GO"));
 }
 
 TEST(HudStateTest, TheEndScreenOpensAndCloses)

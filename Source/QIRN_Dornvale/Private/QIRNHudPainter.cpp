@@ -161,7 +161,7 @@ void FQIRNHudPainter::Icon(const FString& Name, const FVector2D& Centre, float S
 float FQIRNHudPainter::KeyChip(const FString& Key, const FVector2D& Position, const FSlateFontInfo& Font) const
 {
 	const FVector2D TextSize = Measure(Key, Font);
-	const float Width = FMath::Max(ChipPadding * Scale + static_cast<float>(TextSize.X), ChipSide * Scale);
+	const float Width = KeyChipWidth(Key, Font);
 	const float Height = ChipSide * Scale;
 	RoundedBox(Position, FVector2D(Width, Height), QIRNHudColors::HudPanel.CopyWithNewOpacity(ChipFillAlpha), ChipRadius * Scale, ChipOutline * Scale,
 		QIRNHudColors::HudWhite.CopyWithNewOpacity(ChipOutlineAlpha));
@@ -172,6 +172,11 @@ float FQIRNHudPainter::KeyChip(const FString& Key, const FVector2D& Position, co
 			QIRNHudColors::HudWhite);
 	}
 	return Width;
+}
+
+float FQIRNHudPainter::KeyChipWidth(const FString& Key, const FSlateFontInfo& Font) const
+{
+	return FMath::Max(ChipPadding * Scale + static_cast<float>(Measure(Key, Font).X), ChipSide * Scale);
 }
 
 void FQIRNHudPainter::Lines(const TArray<FVector2D>& Points, const FLinearColor& Colour, float Thickness) const

@@ -11,6 +11,7 @@
 #include "Kismet/GameplayStatics.h"
 #include "Modules/ModuleManager.h"
 #include "QIRNAudio.h"
+#include "QIRNMatchHud.h"
 #include "QIRNOnline.h"
 #include "QIRNRules.h"
 
@@ -174,6 +175,12 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	}
 	if (APlayerController* Controller = InWorld ? InWorld->GetFirstPlayerController() : nullptr)
 	{
+		if (UQIRNMatchHud* Made = CreateWidget<UQIRNMatchHud>(Controller))
+		{
+			Made->AddToViewport(5);
+			Made->BindMatch(this);
+			Hud = Made;
+		}
 		Controller->SetInputMode(FInputModeGameOnly());
 		Controller->SetShowMouseCursor(false);
 	}

@@ -1,10 +1,13 @@
 #include "QIRNMatchHud.h"
 #include "Dom/JsonObject.h"
 #include "Engine/Texture2D.h"
+#include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "QIRNGun.h"
+#include "QIRNMatch.h"
 #include "QIRNRules.h"
+#include "QIRNSoldier.h"
 #include "Styling/CoreStyle.h"
 
 #include <cmath>
@@ -64,6 +67,21 @@ namespace
 	}
 
 	float FloorAtZero(float Value) { return FMath::Max(Value, 0.0f); }
+
+	// The room decides whether the match restarts.
+	void RequestRestart(UQIRNMatch& Match)
+	{
+		const TSharedRef<FJsonObject> Message = MakeShared<FJsonObject>();
+		Message->SetStringField(TEXT("t"), TEXT("restart"));
+		Match.SendJson(Message);
+	}
+
+	// Inclusive of the edges; an area without width or height (the cleared -1 one) holds nothing.
+	bool IsInside(const FSlateRect& Area, const FVector2D& Point)
+	{
+		return Area.Right > Area.Left && Area.Bottom > Area.Top && Point.X >= Area.Left && Point.X <= Area.Right && Point.Y >= Area.Top &&
+			   Point.Y <= Area.Bottom;
+	}
 }
 
 UQIRNMatchHud::UQIRNMatchHud(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
@@ -106,7 +124,79 @@ void UQIRNMatchHud::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 	RemoveOlderThan(XpPopups, Now, XpPopupLife);
 	RemoveOlderThan(MedalPopups, Now, MedalPopupLife);
 
-	TickHealth(Dt, NoMatchHealth);
+	const UQIRNMatch* Bound = Match.Get();
+	TickHealth(Dt, Bound ? FloorAtZero(Bound->Hp) : NoMatchHealth);
+	HandleEndScreenKeys();
+}
+
+void UQIRNMatchHud::HandleEndScreenKeys()
+{
+	UQIRNMatch* Bound = Match.Get();
+	const AQIRNSoldier* Soldier = GetLocalSoldier();
+	if (!OverData || !Bound || !Soldier)
+	{
+		return;
+	}
+	const TSet<FName>& Pressed = Soldier->PressedActions;
+	if ((Pressed.Contains(TEXT("restart")) || Pressed.Contains(TEXT("uiAccept"))) && IsRestartAllowed())
+	{
+		RequestRestart(*Bound);
+	}
+	else if (Pressed.Contains(TEXT("uiBack")) || Pressed.Contains(TEXT("pause")))
+	{
+		Bound->LeaveMatch(FString());
+	}
+}
+
+FReply UQIRNMatchHud::NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+	UQIRNMatch* Bound = Match.Get();
+	if (!OverData || !Bound)
+	{
+		return FReply::Unhandled();
+	}
+	const FVector2D Point = InGeometry.AbsoluteToLocal(InMouseEvent.GetScreenSpacePosition());
+	if (IsInside(PlayAgainRect, Point) && IsRestartAllowed())
+	{
+		RequestRestart(*Bound);
+		return FReply::Handled();
+	}
+	if (IsInside(MenuRect, Point))
+	{
+		Bound->LeaveMatch(FString());
+		return FReply::Handled();
+	}
+	return FReply::Unhandled();
+}
+
+FReply UQIRNMatchHud::NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent)
+{
+	const FVector2D Point = InGeometry.AbsoluteToLocal(InMouseEvent.GetScreenSpacePosition());
+	HoveredButton = IsInside(PlayAgainRect, Point) ? 0 : (IsInside(MenuRect, Point) ? 1 : -1);
+	return FReply::Unhandled();
+}
+
+AQIRNSoldier* UQIRNMatchHud::GetLocalSoldier() const
+{
+	const UQIRNMatch* Bound = Match.Get();
+	const UWorld* World = Bound ? Bound->World.Get() : nullptr;
+	const APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
+	return Controller ? Cast<AQIRNSoldier>(Controller->GetPawn()) : nullptr;
+}
+
+bool UQIRNMatchHud::IsRestartAllowed() const
+{
+	const UQIRNMatch* Bound = Match.Get();
+	return Bound && (Bound->bPrivate || (Bound->bIsHost && Bound->bOver));
+}
+
+void UQIRNMatchHud::BindMatch(UQIRNMatch* InMatch)
+{
+	Match = InMatch;
+	Feed.Empty();
+	XpPopups.Empty();
+	MedalPopups.Empty();
+	OverData.Reset();
 }
 
 void UQIRNMatchHud::TickHealth(float DeltaSeconds, float Target)

@@ -58,6 +58,7 @@ struct FQIRNHudPainter
 	void Icon(const FString& Name, const FVector2D& Centre, float Size, const FLinearColor& Colour, float Angle) const;
 	// A key shown as a small cap; answers its width.
 	float KeyChip(const FString& Key, const FVector2D& Position, const FSlateFontInfo& Font) const;
+	float KeyChipWidth(const FString& Key, const FSlateFontInfo& Font) const;
 	void Lines(const TArray<FVector2D>& Points, const FLinearColor& Colour, float Thickness) const;
 
 private:

@@ -3,11 +3,14 @@
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
 #include "QIRNLoadout.h"
+#include "QIRNMatchRecords.h"
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "Tickable.h"
 #include "QIRNMatch.generated.h"
 
+class AQIRNPuppet;
 class IWebSocket;
+class UQIRNMatchHud;
 class UWorld;
 
 // What starts a crossplay match.
@@ -82,6 +85,18 @@ public:
 	// Ends a running killcam replay.
 	void SkipKillcam() { bKillcamPlaying = false; }
 
+	// Reads one player object of the room into its entry of Players; a new entry of another
+	// player gets a puppet.
+	void AddOrUpdatePlayer(const TSharedPtr<FJsonObject>& Player);
+	FQIRNRemotePlayer* FindPlayer(int32 Id);
+	// This player, every player of a co-op mode, and team mates in a team mode.
+	bool IsAlly(const FQIRNRemotePlayer& Player) const;
+	bool IsTeamMode() const;
+	// A puppet of Model out of sight, or null without a world.
+	AQIRNPuppet* SpawnPuppet(const FString& Model);
+	// The scoreboard: every player, by kills in free-for-all modes, else by score.
+	TArray<FQIRNScoreRow>& BuildScoreRows(TArray<FQIRNScoreRow>& Rows) const;
+
 	FString Mode = TEXT("tdm");
 	FString Map;
 	FString RoomCode;
@@ -114,12 +129,17 @@ public:
 	double SweepUntilMs = 0.0;
 	double LightsOutUntilMs = 0.0;
 	TSharedPtr<FJsonObject> Mission;
+	TArray<FQIRNFlagPoint> Flags;
+	TMap<int32, FQIRNRemotePlayer> Players;
+	TMap<int32, FQIRNRemoteEnemy> Enemies;
+	TMap<int32, FQIRNRemoteEntity> Entities;
 	int32 MyKills = 0;
 	int32 MyDeaths = 0;
 	int32 MyEnemyKills = 0;
 	FQIRNMatchSetup PendingSetup;
 	bool bPending = false;
 	TWeakObjectPtr<UWorld> World;
+	TWeakObjectPtr<UQIRNMatchHud> Hud;
 	TSharedPtr<IWebSocket> Socket;
 	// Received texts not yet handled.
 	TArray<FString> Inbox;
@@ -128,9 +148,15 @@ public:
 	// Server milliseconds minus platform milliseconds.
 	double ClockOffset = 0.0;
 	bool bClockSynced = false;
+	// The newest snapshots, oldest first.
+	TArray<FQIRNSnapFrame> Snapshots;
+	// Players' rows of the last seconds, for the killcam.
+	TArray<FQIRNSnapFrame> KillcamHistory;
 	double StateTimer = 0.0;
 	double PingTimer = 0.0;
+	// Server milliseconds of the last audible shot of each player and of each intruder bot.
 	TMap<int32, double> LastShotMs;
+	TMap<int32, double> LastEnemyShotMs;
 	bool bHidden = false;
 	double WorldReadyTime = 0.0;
 	// Platform seconds when a message was last handled, or the socket opened.
@@ -145,7 +171,13 @@ public:
 	double KillcamPlayStart = 0.0;
 	int32 KillcamKillerId = -1;
 	FString KillcamWeapon;
+	// Players' states at the replayed moment.
+	TMap<int32, FQIRNSnapPlayer> KillcamFrame;
+	// This player's own body in the killcam.
+	TWeakObjectPtr<AQIRNPuppet> KillcamBody;
+	TArray<FQIRNPickup> Pickups;
 	bool bPickupsPlaced = false;
+	TArray<FQIRNStrikeMarker> StrikeMarkers;
 
 private:
 	void OnSocketConnected();

@@ -4,11 +4,16 @@
 #include "Blueprint/UserWidget.h"
 #include "Fonts/CompositeFont.h"
 #include "Fonts/SlateFontInfo.h"
+#include "Layout/SlateRect.h"
 #include "Styling/SlateBrush.h"
 #include "QIRNMatchHud.generated.h"
 
+class AQIRNSoldier;
 class FJsonObject;
+class UQIRNMatch;
 class UTexture2D;
+struct FQIRNHudPainter;
+struct FQIRNWeaponSlot;
 
 // One line of the kill feed: a kill (the first three strings and five flags) or a plain line
 // (Text and Tag).
@@ -73,6 +78,8 @@ public:
 	UQIRNMatchHud(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	// What the match calls.
+	// Binds the HUD to the match; empties the feed and popups and closes the end screen.
+	void BindMatch(UQIRNMatch* InMatch);
 	void AddKill(const FString& KillerName, bool bKillerAlly, const FString& VictimName, bool bVictimAlly, const FString& WeaponId, bool bHeadshot,
 		bool bInvolvesMe, bool bNoKiller);
 	void AddFeedLine(const FString& Text, const FString& Tag);
@@ -97,6 +104,7 @@ public:
 	FSlateFontInfo RegularFont(float N, int32 L) const;
 
 	// The HUD's state; the match writes StunTime and StunDuration itself.
+	TWeakObjectPtr<UQIRNMatch> Match;
 	TArray<FQIRNFeedEntry> Feed;
 	TArray<FQIRNXpPopup> XpPopups;
 	TArray<FQIRNMedalPopup> MedalPopups;
@@ -132,6 +140,12 @@ public:
 	double OverSince = 0.0;
 	float UiScale = 1.0f;
 	float HudTime = 0.0f;
+	// The end-screen buttons in local units; every drawn frame clears them and the end screen
+	// writes the ones it draws. An area without width or height is no button.
+	mutable FSlateRect PlayAgainRect;
+	mutable FSlateRect MenuRect;
+	// -1 none, 0 PLAY AGAIN, 1 MENU.
+	int8 HoveredButton = -1;
 
 	// The loaded data.
 	TSharedPtr<const FCompositeFont> BoldFontFace;
@@ -146,8 +160,54 @@ public:
 protected:
 	void NativeConstruct() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+	int32 NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+		FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const override;
+	FReply NativeOnMouseButtonDown(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
+	FReply NativeOnMouseMove(const FGeometry& InGeometry, const FPointerEvent& InMouseEvent) override;
 
 private:
+	// What every section of one paint reads.
+	struct FPaintFrame
+	{
+		const UQIRNMatch& Match;
+		const AQIRNSoldier& Soldier;
+		float Width = 0.0f;
+		float Height = 0.0f;
+		// Platform seconds.
+		double Now = 0.0;
+		bool bGamepad = false;
+		bool bKillcamPlaying = false;
+		FString ModeKind;
+		// Null without a valid current slot.
+		const FQIRNWeaponSlot* Slot = nullptr;
+		FRotator ViewRotation;
+		FVector ViewDirection;
+	};
+
+	// The bound match's local soldier: the pawn of its world's first player controller.
+	AQIRNSoldier* GetLocalSoldier() const;
+	// Restart is the room's choice: allowed in a private room, or for the host once it is over.
+	bool IsRestartAllowed() const;
+	// The end-screen keys of this frame: restart (when allowed) or leave.
+	void HandleEndScreenKeys();
+
+	// The top bar by mode kind, and the mission step at the left.
+	void PaintTopBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintTeamBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintFlagChips(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDuelBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintObjectivePanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// True when it drew the panel.
+	bool PaintMissionPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
+	// The kill feed under the minimap (lower when the mission panel is there), the health bar
+	// with the player's rank and name and the killstreak slots above them, and the grenades,
+	// ammunition and weapon at the bottom right.
+	void PaintKillFeed(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, bool bUnderMission) const;
+	void PaintHealthPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
+	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
 	// Loads the fonts, icon atlas, minimap layers and vignette once: a missing or broken file
 	// leaves only its part empty.
 	void LoadData();

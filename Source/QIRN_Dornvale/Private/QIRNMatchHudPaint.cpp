@@ -1,0 +1,54 @@
+// The match HUD's paint: the per-frame set-up and the sections in their fixed order.
+#include "Engine/Texture2D.h"
+#include "Framework/Application/SlateApplication.h"
+#include "HAL/PlatformTime.h"
+#include "QIRNHudPainter.h"
+#include "QIRNMatch.h"
+#include "QIRNMatchHud.h"
+#include "QIRNRules.h"
+#include "QIRNSoldier.h"
+
+namespace
+{
+	// Layers above the paint's own that a drawn frame claims (the end screen's text is the top).
+	constexpr int32 LayersUsed = 12;
+}
+
+int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	const UQIRNMatch* Bound = Match.Get();
+	const AQIRNSoldier* Soldier = GetLocalSoldier();
+	if (!Bound || !Soldier || Soldier->bHidden)
+	{
+		return LayerId;
+	}
+
+	const FRotator View = Soldier->GetViewRotation();
+	const FQIRNArsenal& Arsenal = Soldier->Arsenal;
+	const FPaintFrame Frame{*Bound, *Soldier, static_cast<float>(AllottedGeometry.GetLocalSize().X), static_cast<float>(AllottedGeometry.GetLocalSize().Y),
+		FPlatformTime::Seconds(), Soldier->bUsingGamepad, bKillcam && Bound->bKillcamPlaying, QIRNRules::GetModeKind(Bound->Mode),
+		Arsenal.Slots.IsValidIndex(Arsenal.CurrentSlot) ? &Arsenal.Slots[Arsenal.CurrentSlot] : nullptr, View, View.Vector()};
+	const FQIRNHudPainter Painter{AllottedGeometry, OutDrawElements, LayerId, UiScale, BoxBrush, IconBrush, IconIndex, IconColumns,
+		FQIRNHudPainter::ComputeIconRows(Icons, IconColumns, IconIndex.Num()), FSlateApplication::Get().GetRenderer()->GetFontMeasureService()};
+
+	bool bMissionPanel = false;
+	if (!Frame.bKillcamPlaying)
+	{
+		PaintTopBar(Painter, Frame);
+		bMissionPanel = PaintMissionPanel(Painter, Frame);
+	}
+	PaintKillFeed(Painter, Frame, bMissionPanel);
+	if (!Frame.bKillcamPlaying)
+	{
+		PaintHealthPanel(Painter, Frame);
+		if (Frame.Slot && Bound->bAlive)
+		{
+			PaintWeaponPanel(Painter, Frame);
+		}
+	}
+
+	PlayAgainRect = FSlateRect();
+	MenuRect = FSlateRect();
+	return LayerId + LayersUsed;
+}
