@@ -156,6 +156,8 @@ TEST_F(HudEndScreenTest, BackKeysLeaveAndTheClosedScreenTakesNothing)
 TEST_F(HudEndScreenTest, TheViewportGivesTheOpenEndScreenItsClicks)
 {
 	ASSERT_TRUE(OpenEndScreen(HostedSetup()));
+	// A painted frame shows the viewport where the open screen lies.
+	Game->Tick(1, 0.01f);
 	Hud->MenuRect = FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f);
 	EXPECT_TRUE(FSlateApplication::Get().ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(100.0, 100.0), EKeys::LeftMouseButton)));
 	EXPECT_FALSE(Match->World.IsValid());

@@ -6,7 +6,7 @@
 
 class USkeletalMeshComponent;
 
-// A skeletal mesh placed in a world on its own, without a pawn.
+// An actor placed to show one skeletal mesh.
 UCLASS()
 class ASkeletalMeshActor : public AActor
 {
