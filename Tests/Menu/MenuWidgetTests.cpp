@@ -1,12 +1,13 @@
-// The main menu built in code on the menu map, against the stand-in site: the page follows the
-// account state, the sign-in page checks what was typed before anything is sent and signs in by
-// keyboard, and the main page signs out.
+// The main menu built in code on the menu map, against the stand-in site: its cover over the
+// lobby backdrop, the page following the account state, the sign-in page's checks before anything
+// is sent, signing in by keyboard and signing out.
 
 #include "QIRNMenuWidget.h"
 
 #include "Blueprint/UserWidget.h"
 #include "Components/Button.h"
 #include "Components/EditableTextBox.h"
+#include "Components/Image.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
@@ -16,6 +17,7 @@
 #include "GameFramework/PlayerController.h"
 #include "HttpModule.h"
 #include "Misc/ConfigCacheIni.h"
+#include "QIRNLobby.h"
 #include "QIRNOnline.h"
 #include "ScopedTempDir.h"
 #include "StandInSite.h"
@@ -50,7 +52,8 @@ protected:
 		ASSERT_NE(Site.Start(), 0);
 		FWorldHarness::FOptions Options;
 		Options.Map = TEXT("L_QIRN_Menu");
-		Options.CommandLine = TEXT("-QIRNSite=") + FromUtf8(Site.Url()) + TEXT("/");
+		// The switch keeps the web page (and its browser) off the menu map.
+		Options.CommandLine = TEXT("-QIRNNativeMenu -QIRNSite=") + FromUtf8(Site.Url()) + TEXT("/");
 		Options.SavedDir = Temp / TEXT("Saved");
 		Game = MakeUnique<FWorldHarness>(Options);
 		ASSERT_TRUE(Game->IsOpen());
@@ -92,6 +95,32 @@ protected:
 	UQIRNOnline* Online = nullptr;
 	UQIRNMenuWidget* Menu = nullptr;
 };
+
+TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
+{
+	Game->Tick(20, 0.5f);
+	EXPECT_EQ(Menu->CoverOpacity, 1.0f) << "no lobby in the world";
+	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+
+	// The cover stays until the lobby has been ready 1.5 s, then fades at 0.625 a second.
+	ASSERT_NE(Game->World()->SpawnActor<AQIRNLobby>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
+	Game->Tick(1);
+	ASSERT_FALSE(AQIRNLobby::IsSceneReady(Game->World()));
+	EXPECT_EQ(Menu->CoverOpacity, 1.0f);
+	ASSERT_TRUE(Game->TickUntil([this]() { return AQIRNLobby::IsSceneReady(Game->World()); }));
+	EXPECT_NEAR(Menu->CoverOpacity, 0.99375f, 1e-4f) << "the widgets tick after the world: the frame that made it ready fades 0.01 s";
+	Game->Tick(4, 0.2f);
+	EXPECT_NEAR(Menu->CoverOpacity, 0.49375f, 1e-4f);
+	EXPECT_NEAR(Menu->Backdrop->GetRenderOpacity(), 0.49375f, 1e-4f);
+	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+	Game->Tick(4, 0.2f);
+	EXPECT_EQ(Menu->CoverOpacity, 0.0f);
+	EXPECT_FALSE(Menu->Backdrop->IsVisible());
+	const float Scale = Menu->Backdrop->GetRenderTransform().Scale.X;
+	Game->Tick(10, 1.0f);
+	EXPECT_NE(Menu->Backdrop->GetRenderTransform().Scale.X, Scale) << "the background keeps drifting";
+	EXPECT_EQ(Menu->CoverOpacity, 0.0f) << "the cover never comes back";
+}
 
 TEST_F(MenuWidget, SignsInByKeyboardAndSignsOutBackToTheSignInPage)
 {
