@@ -36,6 +36,32 @@ void Press(const FKey& Key)
 }
 
 std::string TextOf(const UTextBlock* Text) { return Utf8(Text->GetText().ToString()); }
+
+// The button whose label reads Label, among the menu's widgets.
+UButton* ButtonLabelled(const UUserWidget* Menu, const char* Label)
+{
+	UButton* Found = nullptr;
+	Menu->WidgetTree->ForEachWidget([&Found, Label](UWidget* Widget) {
+		const UTextBlock* Text = Cast<UTextBlock>(Widget);
+		if (Found || !Text || Utf8(Text->GetText().ToString()) != Label)
+		{
+			return;
+		}
+		for (UWidget* Up = Widget->GetParent(); Up && !Found; Up = Up->GetParent())
+		{
+			Found = Cast<UButton>(Up);
+		}
+	});
+	return Found;
+}
+
+// Presses the button from the keyboard.
+void PressButton(UButton* Button)
+{
+	ASSERT_NE(Button, nullptr);
+	Button->SetKeyboardFocus();
+	Press(EKeys::Enter);
+}
 }
 
 // The game on the menu map against the stand-in site, signed out, with the menu on screen.
@@ -203,4 +229,52 @@ TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
 	EXPECT_EQ(Page(), 1);
 	EXPECT_NE(TextOf(Menu->LoginError), "");
 	EXPECT_TRUE(Menu->PassBox->HasKeyboardFocus()) << "the password box, to try again";
+}
+
+TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
+{
+	Site.AddAccount("bob", "bobs password");
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	ASSERT_TRUE(Game->TickUntil([this]() { return Menu->FriendsList->GetChildrenCount() > 0; }));
+	ASSERT_EQ(Menu->FriendsList->GetChildrenCount(), 1) << "only the no-friends text";
+	UWidget* NoFriends = Menu->FriendsList->GetChildAt(0);
+	Online->RefreshFriends();
+	Game->Tick(20, 0.05f);
+	EXPECT_EQ(Menu->FriendsList->GetChildAt(0), NoFriends) << "the same answer rebuilds nothing";
+
+	Type(Menu->FriendBox, TEXT("  bob  "));
+	Menu->FriendBox->SetKeyboardFocus();
+	Press(EKeys::Enter);
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 1 && ButtonLabelled(Menu, "CANCEL"); }));
+	EXPECT_EQ(Utf8(Online->OutgoingRequests[0]), "bob") << "sent without the spaces";
+	EXPECT_TRUE(Menu->FriendBox->GetText().IsEmpty());
+	EXPECT_FALSE(Menu->FriendMsg->GetText().IsEmpty());
+	EXPECT_NE(Menu->FriendsList->GetChildAt(0), NoFriends) << "rebuilt for the sent request";
+
+	PressButton(ButtonLabelled(Menu, "CANCEL"));
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 0 && !ButtonLabelled(Menu, "CANCEL"); }));
+
+	// An empty ADD sends nothing.
+	const size_t Before = Site.Requests().size();
+	Type(Menu->FriendBox, TEXT("   "));
+	PressButton(ButtonLabelled(Menu, "ADD"));
+	Game->Tick(5);
+	for (size_t Index = Before; Index < Site.Requests().size(); ++Index)
+	{
+		EXPECT_NE(Site.Requests()[Index].Path().rfind("/api/friends/request", 0), 0u) << Site.Requests()[Index].Path();
+	}
+}
+
+TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)
+{
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	PressButton(ButtonLabelled(Menu, "JOIN"));
+	ASSERT_TRUE(Game->TickUntil([this]() { return TextOf(Menu->MainMsg) != "Looking up that code..."; }));
+	EXPECT_EQ(TextOf(Menu->MainMsg), "Join codes are 6 letters and numbers.");
 }
