@@ -19,6 +19,7 @@
 #include "Misc/ConfigCacheIni.h"
 #include "QIRNLobby.h"
 #include "QIRNOnline.h"
+#include "QIRNTour.h"
 #include "ScopedTempDir.h"
 #include "StandInSite.h"
 #include "StdStringConversion.h"
@@ -170,8 +171,24 @@ TEST_F(MenuWidget, SignsInByKeyboardAndSignsOutBackToTheSignInPage)
 	EXPECT_EQ(Page(), 2);
 	EXPECT_EQ(TextOf(Menu->WelcomeName), "ANN");
 	EXPECT_TRUE(Menu->PassBox->GetText().IsEmpty()) << "the password is not kept once signed in";
-	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
 	EXPECT_TRUE(Menu->FriendsPanel->IsVisible());
+
+	// Without a quick-hide key the key page opens by itself, capturing; the recommended key by
+	// keyboard, then DONE, lands on PLAY SOLO.
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_TRUE(QIRNTour::IsCapturing());
+	EXPECT_TRUE(Menu->QhSuggest->HasKeyboardFocus());
+	EXPECT_FALSE(Menu->QhDone->GetIsEnabled());
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "NOT SET");
+	Press(EKeys::Enter);
+	EXPECT_FALSE(QIRNTour::IsCapturing());
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::Tilde);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press ~ - then press it again to come back.");
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "~");
+	ASSERT_TRUE(Menu->QhDone->HasKeyboardFocus());
+	Press(EKeys::Enter);
+	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
+	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
 
 	Online->SignOut();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
@@ -234,6 +251,7 @@ TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
 TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 {
 	Site.AddAccount("bob", "bobs password");
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
 	Type(Menu->NameBox, TEXT("ann"));
 	Type(Menu->PassBox, TEXT("s3cret pass"));
 	Menu->SubmitLogin();
@@ -270,6 +288,7 @@ TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 
 TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)
 {
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
 	Type(Menu->NameBox, TEXT("ann"));
 	Type(Menu->PassBox, TEXT("s3cret pass"));
 	Menu->SubmitLogin();
@@ -277,4 +296,48 @@ TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)
 	PressButton(ButtonLabelled(Menu, "JOIN"));
 	ASSERT_TRUE(Game->TickUntil([this]() { return TextOf(Menu->MainMsg) != "Looking up that code..."; }));
 	EXPECT_EQ(TextOf(Menu->MainMsg), "Join codes are 6 letters and numbers.");
+}
+
+TEST_F(MenuWidget, KeyPageWaitsForAKeyThroughRefusalsAndCancelsAndClosesOnlyWithOne)
+{
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+
+	Press(EKeys::W);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "W is already used for moving - pick another key.");
+	EXPECT_TRUE(QIRNTour::IsCapturing()) << "a refused key leaves the capture running";
+	Press(EKeys::Escape);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key to continue - or use the recommended one.");
+	EXPECT_TRUE(QIRNTour::IsCapturing()) << "cancelled without a key: the capture starts again";
+	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+	Menu->FinishQuickHidePage();
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key first - or use the recommended one.");
+	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+
+	Press(EKeys::K);
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press K - then press it again to come back.");
+	EXPECT_TRUE(Menu->QhDone->GetIsEnabled());
+	EXPECT_TRUE(Menu->QhDone->HasKeyboardFocus());
+
+	// CHANGE opens it again; cancelling with a key saved closes it and keeps the key.
+	PressButton(ButtonLabelled(Menu, "DONE  -  LET'S PLAY"));
+	ASSERT_FALSE(Menu->QuickHideModal->IsVisible());
+	PressButton(ButtonLabelled(Menu, "CHANGE"));
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_EQ(TextOf(Menu->QhKey), "PRESS A KEY");
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "K");
+	Press(EKeys::Escape);
+	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
+	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
+
+	// Taking the menu off the screen ends a running capture.
+	PressButton(ButtonLabelled(Menu, "CHANGE"));
+	ASSERT_TRUE(QIRNTour::IsCapturing());
+	Menu->RemoveFromParent();
+	EXPECT_FALSE(QIRNTour::IsCapturing());
 }

@@ -19,6 +19,7 @@
 #include "QIRNLobby.h"
 #include "QIRNMenuWidgetRules.h"
 #include "QIRNOnline.h"
+#include "QIRNTour.h"
 
 namespace
 {
@@ -63,6 +64,7 @@ void UQIRNMenuWidget::NativeConstruct()
 
 void UQIRNMenuWidget::NativeDestruct()
 {
+	QIRNTour::CancelKeyCapture();
 	if (UQIRNOnline* Services = Online.Get())
 	{
 		Services->OnChanged.Remove(ChangeHandle);
@@ -74,6 +76,11 @@ void UQIRNMenuWidget::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 {
 	Super::NativeTick(MyGeometry, InDeltaTime);
 	BackdropTime += InDeltaTime;
+	if (QhKey && QuickHideModal->IsVisible())
+	{
+		QhPulseTime += InDeltaTime;
+		QhKey->SetRenderOpacity(QIRNTour::IsCapturing() ? FMath::Abs(FMath::Cos(QhPulseTime * 2.6f)) * 0.45f + 0.55f : 1.0f);
+	}
 	if (!Backdrop)
 	{
 		return;
@@ -196,6 +203,10 @@ void UQIRNMenuWidget::BuildUi()
 
 	ToastBox = WidgetTree->ConstructWidget<UVerticalBox>();
 	Place(Root, ToastBox, FAnchors(0.5f, 0.0f, 0.5f, 0.0f), FMargin(50.0f, 26.0f, 0.0f, 0.0f), FVector2D(0.5f, 0.0f))->SetAutoSize(true);
+
+	QuickHideModal = BuildQuickHidePage();
+	QuickHideModal->SetVisibility(ESlateVisibility::Collapsed);
+	Place(Root, QuickHideModal, Whole, FMargin(0.0f), FVector2D::ZeroVector);
 }
 
 UVerticalBox* UQIRNMenuWidget::BuildLoginPage()
@@ -307,6 +318,11 @@ void UQIRNMenuWidget::Refresh()
 		}
 	}
 	LoginButton->SetIsEnabled(Services->AccountState != EQIRNAccountState::SigningIn);
+	UpdateQuickHideKeyLabels();
+	if (Page == QIRNMenuWidgetRules::MainPage && !QIRNTour::HasQuickHideKey() && !bQuickHideShown)
+	{
+		OpenQuickHidePage();
+	}
 	WelcomeName->SetText(FText::FromString(Services->AccountName.ToUpper()));
 	EosText->SetText(FText::FromString(Page == QIRNMenuWidgetRules::MainPage ? Services->GetStatusLine().ToUpper() : FString()));
 	EosText->SetColorAndOpacity(Services->EosState == EQIRNEosState::Ready ? QIRNUiColors::Good : QIRNUiColors::Muted);

@@ -61,6 +61,7 @@ UVerticalBox* UQIRNMenuWidget::BuildMainPage()
 		8.0f, false);
 	MainMsg = MakeText(FString(), 15, QIRNUiColors::Accent, true, 0, true);
 	AddToBox(Page, MainMsg, 14.0f, false);
+	AddToBox(Page, BuildQuickHideRow(), 18.0f, false);
 
 	UHorizontalBox* Bottom = WidgetTree->ConstructWidget<UHorizontalBox>();
 	Bottom->AddChildToHorizontalBox(MakeButton(TEXT("SIGN OUT"), EQIRNButtonStyle::Link, WithOnline([](UQIRNOnline& Services) { Services.SignOut(); })))

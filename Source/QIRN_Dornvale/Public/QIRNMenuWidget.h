@@ -17,7 +17,7 @@ class UWidgetSwitcher;
 
 // The main menu built in code, shown on the menu map over the lobby backdrop: a left column with
 // the titles and three pages (waiting, sign-in / create account, main page), the friends panel
-// while signed in and the invite cards. It holds no account logic: every action calls the online
+// while signed in, the invite cards and the full-screen page for choosing the quick-hide key. It holds no account logic: every action calls the online
 // services, and the menu redraws itself from their state whenever they announce a change. Texts
 // from outside (names, notices, replies) are shown as plain text. Game thread only.
 UCLASS()
@@ -46,6 +46,14 @@ public:
 	void SubmitLogin();
 	void SubmitCode();
 	void AddFriend();
+	// The quick-hide key page: opened (starting a capture), a capture's outcome, the recommended
+	// key, DONE, and the key's labels on both pages.
+	void OpenQuickHidePage();
+	void StartKeyCapture();
+	void OnKeyCaptured(bool bOk, const FString& Message);
+	void UseRecommendedKey();
+	void FinishQuickHidePage();
+	void UpdateQuickHideKeyLabels();
 
 	TWeakObjectPtr<UQIRNOnline> Online;
 	FDelegateHandle ChangeHandle;
@@ -103,6 +111,23 @@ public:
 	TObjectPtr<UTextBlock> EosText;
 	UPROPERTY()
 	TObjectPtr<UTextBlock> NoticeText;
+	UPROPERTY()
+	TObjectPtr<UWidget> QuickHideModal;
+	UPROPERTY()
+	TObjectPtr<UTextBlock> QhKey;
+	UPROPERTY()
+	TObjectPtr<UTextBlock> QhStatus;
+	UPROPERTY()
+	TObjectPtr<UTextBlock> QhMainKey;
+	UPROPERTY()
+	TObjectPtr<UButton> QhSuggest;
+	UPROPERTY()
+	TObjectPtr<UButton> QhOther;
+	UPROPERTY()
+	TObjectPtr<UButton> QhDone;
+	// The key page has opened once in this widget's life.
+	bool bQuickHideShown = false;
+	float QhPulseTime = 0.0f;
 
 protected:
 	void NativeOnInitialized() override;
@@ -115,6 +140,8 @@ private:
 	UVerticalBox* BuildLoginPage();
 	UVerticalBox* BuildMainPage();
 	UWidget* BuildFriendsPanel();
+	UWidget* BuildQuickHidePage();
+	UWidget* BuildQuickHideRow();
 	void RebuildFriends();
 	void RebuildInviteToasts();
 	void Quit();
