@@ -4,6 +4,7 @@
 
 #include "QIRNMenuWidget.h"
 
+#include "Audio/AudioLog.h"
 #include "Blueprint/UserWidget.h"
 #include "Components/Button.h"
 #include "Components/EditableTextBox.h"
@@ -340,4 +341,59 @@ TEST_F(MenuWidget, KeyPageWaitsForAKeyThroughRefusalsAndCancelsAndClosesOnlyWith
 	ASSERT_TRUE(QIRNTour::IsCapturing());
 	Menu->RemoveFromParent();
 	EXPECT_FALSE(QIRNTour::IsCapturing());
+}
+
+TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswerThem)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	const auto Toasts = []() { return FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Toast.UI_Toast")).Num(); };
+	const int32 Before = Toasts();
+	const auto Announce = [this](std::initializer_list<int32> Ids) {
+		Online->Invites.Reset();
+		for (int32 Id : Ids)
+		{
+			FQIRNInvite Invite;
+			Invite.Id = Id;
+			Invite.From = Id == 12 ? TEXT("<b>bob</b>") : TEXT("cat");
+			Invite.Mode = Id == 12 ? TEXT("PVP") : TEXT("coop");
+			Online->Invites.Add(Invite);
+		}
+		Online->OnChanged.Broadcast();
+	};
+
+	Announce({12});
+	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	bool bLineShown = false;
+	Menu->WidgetTree->ForEachWidget([&bLineShown](UWidget* Widget) {
+		const UTextBlock* Text = Cast<UTextBlock>(Widget);
+		bLineShown = bLineShown || (Text && Utf8(Text->GetText().ToString()) == "<b>bob</b> invited you to DEATHMATCH");
+	});
+	EXPECT_TRUE(bLineShown) << "the name as sent, as text";
+	EXPECT_EQ(Toasts(), Before + 1);
+
+	Announce({2, 12});
+	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 2);
+	EXPECT_EQ(Toasts(), Before + 2) << "id 2 is new beside id 12";
+	UWidget* Newest = Menu->ToastBox->GetChildAt(0);
+	Announce({2, 12});
+	EXPECT_EQ(Menu->ToastBox->GetChildAt(0), Newest) << "the same invites rebuild nothing";
+	Announce({2});
+	EXPECT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	EXPECT_EQ(Toasts(), Before + 2) << "no sound when invites only went away";
+
+	PressButton(ButtonLabelled(Menu, "DECLINE  (F2)"));
+	ASSERT_TRUE(Game->TickUntil([this]() {
+		for (const SiteRequest& Request : Site.Requests())
+		{
+			if (Request.Method == "POST" && Request.Path() == "/api/invites/2/decline")
+			{
+				return true;
+			}
+		}
+		return false;
+	}));
 }
