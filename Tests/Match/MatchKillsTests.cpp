@@ -95,10 +95,11 @@ TEST_F(MatchKillsTest, KillsReachTheFeedTheMarkersAndTheCounts)
 	Match->Class.Perks = {TEXT("Scavenger")};
 	ASSERT_GT(Soldier->Arsenal.Slots.Num(), 0);
 	Soldier->Arsenal.Slots[0].Reserve = 0;
-	FQIRNRemoteEnemy Bot;
-	Bot.Id = 55;
-	Bot.Puppet = Match->SpawnPuppet(TEXT("pistol"));
-	Match->Enemies.Add(55, Bot);
+	// Intruder 55 stands in the room's snapshot.
+	ASSERT_TRUE(Deliver({R"({"t":"snap","e":[[55,0,1,0,1,0,0,0]]})"}));
+	ASSERT_TRUE(Match->Enemies.Contains(55));
+	const TWeakObjectPtr<AQIRNPuppet> BotBody = Match->Enemies[55].Puppet;
+	ASSERT_TRUE(BotBody.IsValid());
 
 	struct FCase
 	{
@@ -143,8 +144,7 @@ TEST_F(MatchKillsTest, KillsReachTheFeedTheMarkersAndTheCounts)
 	EXPECT_FALSE(Match->FindPlayer(100)->bAlive);
 	ASSERT_TRUE(Match->FindPlayer(100)->Puppet.IsValid());
 	EXPECT_TRUE(Match->FindPlayer(100)->Puppet->bDead);
-	EXPECT_TRUE(Match->Enemies[55].bDead);
-	EXPECT_TRUE(Bot.Puppet->bDead);
+	EXPECT_TRUE(BotBody->bDead);
 	EXPECT_GT(Soldier->Arsenal.Slots[0].Reserve, 0) << "the scavenger takes a magazine from the kill";
 	EXPECT_EQ(Played(TEXT("SFX_KillConfirm")) + Played(TEXT("S_QIRN_KillConfirm")), 2);
 }
@@ -451,7 +451,9 @@ TEST_F(MatchTimelineTest, AWholeMatchAndItsRestart)
 	EXPECT_FALSE(Match->bAlive);
 	EXPECT_TRUE(Hud()->bDeathCard);
 	EXPECT_EQ(Hud()->DeathKiller, TEXT("Bot 2"));
-	EXPECT_FLOAT_EQ(Match->RespawnTimer, 2.0f);
+	// The room's 2 s, counting down while dead.
+	EXPECT_LE(Match->RespawnTimer, 2.0f);
+	EXPECT_GT(Match->RespawnTimer, 1.5f);
 	EXPECT_GE(Hud()->DamageIndicators.Num(), 1);
 	ASSERT_TRUE(RunUntil([this] { return Match->bOver; }));
 	EXPECT_TRUE(Match->bWon);

@@ -75,7 +75,9 @@ TEST_F(MatchLifecycleTest, FromStartThroughTheRoomBackToTheMenu)
 	EXPECT_TRUE(Audio->bCrossplayMatch);
 	EXPECT_EQ(Match->MyId, 1);
 	EXPECT_EQ(Match->RoomCode, TEXT("ABC123"));
-	EXPECT_EQ(Match->TimeLeft, 600.0f);
+	// The mode's limit, counted down by the live frames since the world was ready.
+	EXPECT_LE(Match->TimeLeft, 600.0f);
+	EXPECT_GT(Match->TimeLeft, 590.0f);
 	EXPECT_TRUE(Match->bIsHost);
 	APlayerController* Controller = MatchWorld->GetFirstPlayerController();
 	ASSERT_NE(Controller, nullptr);

@@ -380,10 +380,16 @@ TEST_F(MatchMessagesTest, SpawnChangesTheClassInPlaceOrTeleports)
 }
 
 // "restart" ends the over: counts, scores, streaks and flags start again, bots and drones go at
-// once, the end screen closes and the game takes the mouse again; players and their figures stay.
+// once (the snapshots bring them back), the end screen closes and the game takes the mouse again; players and their figures stay.
 TEST_F(MatchMessagesTest, RestartStartsTheMatchAgain)
 {
 	ASSERT_TRUE(EnterAndWelcome());
+	// An intruder and a drone of the room's snapshot.
+	ASSERT_TRUE(Deliver({R"({"t":"snap","e":[[3,2,0,0,0,0,0,0]],"x":[[8,1,1,4,0,0,0,0,0]]})"}));
+	ASSERT_TRUE(Match->Enemies.Contains(3) && Match->Entities.Contains(8));
+	const TWeakObjectPtr<AQIRNPuppet> BotBody = Match->Enemies[3].Puppet;
+	const TWeakObjectPtr<AQIRNGadget> DroneBody = Match->Entities[8].Body;
+	ASSERT_TRUE(BotBody.IsValid() && DroneBody.IsValid());
 	ASSERT_TRUE(Deliver({R"({"t":"over","won":1,"ts":[5,2]})"}));
 	ASSERT_TRUE(Match->bOver);
 	ASSERT_TRUE(Hud()->OverData.IsValid());
@@ -401,14 +407,6 @@ TEST_F(MatchMessagesTest, RestartStartsTheMatchAgain)
 	Flag.Progress = 0.4f;
 	Flag.Marker = AQIRNGadget::SpawnFlagMarker(Game->World(), FVector::ZeroVector);
 	Match->Flags.Add(Flag);
-	FQIRNRemoteEnemy Bot;
-	Bot.Puppet = Match->SpawnPuppet(TEXT("heavy"));
-	const TWeakObjectPtr<AQIRNPuppet> BotBody = Bot.Puppet;
-	Match->Enemies.Add(3, Bot);
-	FQIRNRemoteEntity Drone;
-	Drone.Body = AQIRNGadget::SpawnDrone(Game->World(), true, false);
-	const TWeakObjectPtr<AQIRNGadget> DroneBody = Drone.Body;
-	Match->Entities.Add(8, Drone);
 	APlayerController* Controller = Game->World()->GetFirstPlayerController();
 	ASSERT_TRUE(Controller->ShouldShowMouseCursor()) << "the end screen took the mouse";
 
@@ -429,10 +427,11 @@ TEST_F(MatchMessagesTest, RestartStartsTheMatchAgain)
 	EXPECT_EQ(Match->Flags[0].Capturer, -1);
 	EXPECT_EQ(Match->Flags[0].Progress, 0.0f);
 	EXPECT_TRUE(Match->Flags[0].Marker.IsValid());
-	EXPECT_EQ(Match->Enemies.Num(), 0);
-	EXPECT_EQ(Match->Entities.Num(), 0);
+	// Gone at once; the same frame's snapshots bring new bodies.
 	EXPECT_FALSE(BotBody.IsValid());
 	EXPECT_FALSE(DroneBody.IsValid());
+	ASSERT_TRUE(Match->Enemies.Contains(3));
+	EXPECT_TRUE(Match->Enemies[3].Puppet.IsValid());
 	EXPECT_FALSE(Hud()->OverData.IsValid());
 	EXPECT_FALSE(Controller->ShouldShowMouseCursor());
 	EXPECT_EQ(Match->FindPlayer(100)->Kills, 6);

@@ -3,6 +3,7 @@
 #include "JsonTestHelpers.h"
 #include "QIRNPuppet.h"
 #include "QIRNSoldier.h"
+#include "QIRNTour.h"
 
 namespace
 {
@@ -127,7 +128,8 @@ TEST_F(MatchSendersTest, StateGoesEveryFiftiethOfFrameTime)
 	EXPECT_EQ(Settled(), Sent + 3);
 	Sent = CountOf("st");
 
-	Match->bHidden = true;
+	// The walkthrough hides this player.
+	QIRNTour::SetActive(true);
 	Match->bAlive = false;
 	Soldier->Arsenal.CurrentSlot = 99;
 	Soldier->Yaw = 1.23456f;
@@ -140,6 +142,7 @@ TEST_F(MatchSendersTest, StateGoesEveryFiftiethOfFrameTime)
 	EXPECT_EQ(Keys, (TArray<FString>{TEXT("t"), TEXT("p"), TEXT("v"), TEXT("y"), TEXT("pi"), TEXT("w"), TEXT("f")}));
 	EXPECT_EQ(State->GetStringField(TEXT("w")), TEXT("sidearm"));
 	EXPECT_DOUBLE_EQ(State->GetNumberField(TEXT("y")), static_cast<double>(1.235f));
+	QIRNTour::SetActive(false);
 	// hidden 128 and dead 8 of the rules' flags.
 	EXPECT_EQ(static_cast<int32>(State->GetNumberField(TEXT("f"))) & 136, 136);
 }

@@ -38,6 +38,12 @@ TEST_F(PresenceInMatchTest, ActivityAndHostingFollowTheRoom)
 		Setup.bPrivate = Case.bPrivate;
 		Setup.bHost = Case.bHost;
 		ASSERT_TRUE(EnterAndWelcome(Setup));
+		if (!Case.bHost)
+		{
+			// The room decides who hosts: it names another player.
+			Room->SendLater(R"({"t":"host","id":99})", StandInRoom::FDuration(0));
+			ASSERT_TRUE(RunUntil([&] { return !Match->bIsHost; }));
+		}
 		EXPECT_EQ(Online->GetActivity(Game->World()), Case.bPrivate ? TEXT("solo") : TEXT("tdm"));
 		ASSERT_TRUE(RunUntil([&] { return !Online->bPresencePending; }));
 		const size_t Before = Reports().size();

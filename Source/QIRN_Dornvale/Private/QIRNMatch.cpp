@@ -10,7 +10,6 @@
 #include "IWebSocket.h"
 #include "Kismet/GameplayStatics.h"
 #include "Modules/ModuleManager.h"
-#include "Blueprint/UserWidget.h"
 #include "QIRNAudio.h"
 #include "QIRNGadget.h"
 #include "QIRNMatchHud.h"
@@ -272,38 +271,4 @@ AQIRNSoldier* UQIRNMatch::GetLocalSoldier() const
 double UQIRNMatch::ServerNowMs() const
 {
 	return FPlatformTime::Seconds() * 1000.0 + ClockOffset;
-}
-
-void UQIRNMatch::Tick(float DeltaTime)
-{
-	// A match world left by some other travel: the room is left quietly.
-	if (!World.IsValid() && !bPending && Socket.IsValid())
-	{
-		Disconnect();
-		if (UQIRNAudio* Audio = GetGameInstance()->GetSubsystem<UQIRNAudio>())
-		{
-			Audio->bCrossplayMatch = false;
-		}
-	}
-	UWorld* Bound = World.Get();
-	if (!Bound)
-	{
-		return;
-	}
-	if (Bound->IsPaused())
-	{
-		DeltaTime = 0.0f;
-	}
-	const float FrameSeconds = FMath::Min(DeltaTime, 0.1f);
-	if (!WatchConnection(FrameSeconds) || Bound->IsPaused())
-	{
-		return;
-	}
-	// A soldier that came after the world was ready gets the hooks now.
-	AQIRNSoldier* Soldier = GetLocalSoldier();
-	if (Soldier && !Soldier->Arsenal.Targets)
-	{
-		BindSoldierHooks();
-	}
-	SendState(FrameSeconds);
 }

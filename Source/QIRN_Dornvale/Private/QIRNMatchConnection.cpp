@@ -148,7 +148,7 @@ void UQIRNMatch::OnSocketClosed(int32 StatusCode, const FString& Reason, bool bW
 	}
 }
 
-bool UQIRNMatch::WatchConnection(float DeltaTime)
+bool UQIRNMatch::TakeMessages()
 {
 	TArray<FString> Texts = MoveTemp(Inbox);
 	Inbox.Reset();
@@ -174,8 +174,12 @@ bool UQIRNMatch::WatchConnection(float DeltaTime)
 		LeaveMatch(Reason);
 		return false;
 	}
+	return true;
+}
 
-	PingTimer -= DeltaTime;
+void UQIRNMatch::SendPing(float DeltaSeconds)
+{
+	PingTimer -= DeltaSeconds;
 	if (PingTimer <= 0.0 && bConnected)
 	{
 		PingTimer = PingSeconds;
@@ -184,7 +188,10 @@ bool UQIRNMatch::WatchConnection(float DeltaTime)
 		Ping->SetNumberField(TEXT("c"), FPlatformTime::Seconds() * 1000.0);
 		SendJson(Ping);
 	}
+}
 
+void UQIRNMatch::WatchSilence()
+{
 	const double Now = FPlatformTime::Seconds();
 	if (bConnected)
 	{
@@ -197,5 +204,4 @@ bool UQIRNMatch::WatchConnection(float DeltaTime)
 	{
 		PendingError = NoWelcome;
 	}
-	return true;
 }

@@ -99,21 +99,21 @@ void UQIRNMatch::HandleMessage(const TSharedPtr<FJsonObject>& Message)
 		{TEXT("kill"), &UQIRNMatch::HandleKill},
 		{TEXT("xp"), &UQIRNMatch::HandleXp},
 		{TEXT("streak"), &UQIRNMatch::HandleStreakReady},
-		{TEXT("streakused"), nullptr},
-		{TEXT("sweep"), nullptr},
-		{TEXT("lights"), nullptr},
-		{TEXT("strike"), nullptr},
-		{TEXT("xdead"), nullptr},
+		{TEXT("streakused"), &UQIRNMatch::HandleStreakUsed},
+		{TEXT("sweep"), &UQIRNMatch::HandleSweep},
+		{TEXT("lights"), &UQIRNMatch::HandleLights},
+		{TEXT("strike"), &UQIRNMatch::HandleStrike},
+		{TEXT("xdead"), &UQIRNMatch::HandleEntityDown},
 		{TEXT("xfire"), nullptr},
 		{TEXT("bfire"), nullptr},
-		{TEXT("flag"), nullptr},
+		{TEXT("flag"), &UQIRNMatch::HandleFlag},
 		{TEXT("obj"), &UQIRNMatch::HandleObjective},
 		{TEXT("checkpoint"), &UQIRNMatch::HandleCheckpoint},
 		{TEXT("stunned"), &UQIRNMatch::HandleStunned},
 		{TEXT("oob"), &UQIRNMatch::HandleOutOfBounds},
 		{TEXT("fire"), nullptr},
-		{TEXT("nade"), nullptr},
-		{TEXT("boom"), nullptr},
+		{TEXT("nade"), &UQIRNMatch::HandleNade},
+		{TEXT("boom"), &UQIRNMatch::HandleBoom},
 		{TEXT("efire"), nullptr},
 		{TEXT("score"), &UQIRNMatch::HandleScore},
 		{TEXT("snap"), &UQIRNMatch::HandleSnap},
@@ -249,6 +249,10 @@ void UQIRNMatch::HandleWelcome(const TSharedPtr<FJsonObject>& Message)
 	if (AQIRNSoldier* Soldier = GetLocalSoldier())
 	{
 		Soldier->Arsenal.OwnerId = MyId;
+	}
+	if (UQIRNMatchHud* MatchHud = Hud.Get())
+	{
+		MatchHud->BindMatch(this);
 	}
 	SendClass(Class, -1);
 	if (UQIRNAudio* Audio = GetAudio())

@@ -135,6 +135,15 @@ public:
 	// Ends a scheduled or running killcam.
 	void SkipKillcam();
 
+	// The remote world from the snapshots shown 110 ms in the past: players' puppets, intruder
+	// bots, drones and sentries; and the weapon pickups of classic modes.
+	void UpdatePuppets(float DeltaSeconds);
+	void UpdateEnemies(float DeltaSeconds);
+	void UpdateEntities(float DeltaSeconds);
+	void UpdatePickups(float DeltaSeconds);
+	// The walkthrough's state on every puppet, drone, sentry and flag marker.
+	void SetHidden(bool bInHidden);
+
 	// Reads one player object of the room into its entry of Players; a new entry of another
 	// player gets a puppet.
 	void AddOrUpdatePlayer(const TSharedPtr<FJsonObject>& Player);
@@ -236,8 +245,19 @@ private:
 	void OnSocketError(const FString& Error);
 	void OnSocketClosed(int32 StatusCode, const FString& Reason, bool bWasClean);
 	void OnSocketMessage(const FString& Text);
-	// The connection watch of each tick; false when the tick is to end here.
-	bool WatchConnection(float DeltaTime);
+	// The connection watch, in three parts of the frame: the received texts and a pending error
+	// (false when the frame is to end there), the ping, and the silence and no-welcome rules.
+	bool TakeMessages();
+	void SendPing(float DeltaSeconds);
+	void WatchSilence();
+	// The frame's soldier part: its state from the match, killstreak and killcam keys, the rescue
+	// from a fall out of the level.
+	void DriveSoldier(AQIRNSoldier& Soldier);
+	// With -QIRNWatchBots: the view follows the nearest living other player.
+	void WatchBots(AQIRNSoldier& Soldier);
+	void UpdateFlagMarkers();
+	void PlayKillcam();
+	void UpdateStrikeMarkers(float DeltaSeconds);
 
 	// Room text as shown: at most MaxChars characters, control characters turned into spaces.
 	static FString ShownText(const FString& Text, int32 MaxChars);
@@ -261,6 +281,16 @@ private:
 	void HandleSay(const TSharedPtr<FJsonObject>& Message);
 	void HandleRespawn(const TSharedPtr<FJsonObject>& Message);
 	void HandleError(const TSharedPtr<FJsonObject>& Message);
+	// Killstreak events and entities going down.
+	void HandleEntityDown(const TSharedPtr<FJsonObject>& Message);
+	void HandleStreakUsed(const TSharedPtr<FJsonObject>& Message);
+	void HandleSweep(const TSharedPtr<FJsonObject>& Message);
+	void HandleLights(const TSharedPtr<FJsonObject>& Message);
+	void HandleStrike(const TSharedPtr<FJsonObject>& Message);
+	void HandleFlag(const TSharedPtr<FJsonObject>& Message);
+	// Other players' grenades and launcher projectiles, and explosions.
+	void HandleNade(const TSharedPtr<FJsonObject>& Message);
+	void HandleBoom(const TSharedPtr<FJsonObject>& Message);
 	// The body of a player of Team with Id.
 	static FString PuppetModel(int32 Team, int32 Id);
 	// Destroys the flags' markers and empties the list.
