@@ -1,0 +1,399 @@
+// The main menu built in code on the menu map, against the stand-in site: its cover over the
+// lobby backdrop, the page following the account state, the sign-in page's checks before anything
+// is sent, signing in by keyboard and signing out.
+
+#include "QIRNMenuWidget.h"
+
+#include "Audio/AudioLog.h"
+#include "Blueprint/UserWidget.h"
+#include "Components/Button.h"
+#include "Components/EditableTextBox.h"
+#include "Components/Image.h"
+#include "Components/TextBlock.h"
+#include "Components/VerticalBox.h"
+#include "Components/WidgetSwitcher.h"
+#include "CredentialStore.h"
+#include "Engine/GameInstance.h"
+#include "Framework/Application/SlateApplication.h"
+#include "GameFramework/PlayerController.h"
+#include "HttpModule.h"
+#include "Misc/ConfigCacheIni.h"
+#include "QIRNLobby.h"
+#include "QIRNOnline.h"
+#include "QIRNTour.h"
+#include "ScopedTempDir.h"
+#include "StandInSite.h"
+#include "StdStringConversion.h"
+#include "TestPrinting.h"
+#include "WorldHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void Press(const FKey& Key)
+{
+	FSlateApplication::Get().ProcessKeyDownEvent(FKeyEvent(Key));
+	FSlateApplication::Get().ProcessKeyUpEvent(FKeyEvent(Key));
+}
+
+std::string TextOf(const UTextBlock* Text) { return Utf8(Text->GetText().ToString()); }
+
+// The button whose label reads Label, among the menu's widgets.
+UButton* ButtonLabelled(const UUserWidget* Menu, const char* Label)
+{
+	UButton* Found = nullptr;
+	Menu->WidgetTree->ForEachWidget([&Found, Label](UWidget* Widget) {
+		const UTextBlock* Text = Cast<UTextBlock>(Widget);
+		if (Found || !Text || Utf8(Text->GetText().ToString()) != Label)
+		{
+			return;
+		}
+		for (UWidget* Up = Widget->GetParent(); Up && !Found; Up = Up->GetParent())
+		{
+			Found = Cast<UButton>(Up);
+		}
+	});
+	return Found;
+}
+
+// Presses the button from the keyboard.
+void PressButton(UButton* Button)
+{
+	ASSERT_NE(Button, nullptr);
+	Button->SetKeyboardFocus();
+	Press(EKeys::Enter);
+}
+}
+
+// The game on the menu map against the stand-in site, signed out, with the menu on screen.
+class MenuWidget : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_FALSE(Temp.Get().IsEmpty());
+		FPaths::SetProjectSavedDir(Temp / TEXT("Saved"));
+		FConfigCacheIni::InitializeConfigSystem();
+		FCredentialStore::SetTestFolder(Temp / TEXT("Credentials"));
+		Site.AddAccount("ann", "s3cret pass");
+		ASSERT_NE(Site.Start(), 0);
+		FWorldHarness::FOptions Options;
+		Options.Map = TEXT("L_QIRN_Menu");
+		// The switch keeps the web page (and its browser) off the menu map.
+		Options.CommandLine = TEXT("-QIRNNativeMenu -QIRNSite=") + FromUtf8(Site.Url()) + TEXT("/");
+		Options.SavedDir = Temp / TEXT("Saved");
+		Game = MakeUnique<FWorldHarness>(Options);
+		ASSERT_TRUE(Game->IsOpen());
+		Online = UQIRNOnline::Get(Game->World());
+		ASSERT_NE(Online, nullptr);
+		ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
+		Menu = CreateWidget<UQIRNMenuWidget>(Game->GameInstance()->GetFirstLocalPlayerController(Game->World()));
+		ASSERT_NE(Menu, nullptr);
+		Menu->AddToViewport(50);
+		Game->Tick(1);
+	}
+
+	void TearDown() override
+	{
+		Game.Reset();
+		Site.Stop();
+		FHttpModule::Get().SetCACertificatePem(FString());
+		FCredentialStore::SetTestFolder(FString());
+		FPaths::SetProjectSavedDir(FString());
+	}
+
+	int32 Page() const { return Menu->Switcher->GetActiveWidgetIndex(); }
+
+	int32 SignInRequests() const
+	{
+		int32 Count = 0;
+		for (const SiteRequest& Request : Site.Requests())
+		{
+			Count += Request.Path() == "/api/auth/login" || Request.Path() == "/api/auth/register" ? 1 : 0;
+		}
+		return Count;
+	}
+
+	void Type(UEditableTextBox* Box, const TCHAR* Text) { Box->SetText(FText::FromString(Text)); }
+
+	FScopedTempDir Temp;
+	StandInSite Site;
+	TUniquePtr<FWorldHarness> Game;
+	UQIRNOnline* Online = nullptr;
+	UQIRNMenuWidget* Menu = nullptr;
+};
+
+TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
+{
+	Game->Tick(20, 0.5f);
+	EXPECT_EQ(Menu->CoverOpacity, 1.0f) << "no lobby in the world";
+	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+
+	// The cover stays until the lobby has been ready 1.5 s, then fades at 0.625 a second.
+	ASSERT_NE(Game->World()->SpawnActor<AQIRNLobby>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
+	Game->Tick(1);
+	ASSERT_FALSE(AQIRNLobby::IsSceneReady(Game->World()));
+	EXPECT_EQ(Menu->CoverOpacity, 1.0f);
+	ASSERT_TRUE(Game->TickUntil([this]() { return AQIRNLobby::IsSceneReady(Game->World()); }));
+	EXPECT_NEAR(Menu->CoverOpacity, 0.99375f, 1e-4f) << "the widgets tick after the world: the frame that made it ready fades 0.01 s";
+	Game->Tick(4, 0.2f);
+	EXPECT_NEAR(Menu->CoverOpacity, 0.49375f, 1e-4f);
+	EXPECT_NEAR(Menu->Backdrop->GetRenderOpacity(), 0.49375f, 1e-4f);
+	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+	Game->Tick(4, 0.2f);
+	EXPECT_EQ(Menu->CoverOpacity, 0.0f);
+	EXPECT_FALSE(Menu->Backdrop->IsVisible());
+	const float Scale = Menu->Backdrop->GetRenderTransform().Scale.X;
+	Game->Tick(10, 1.0f);
+	EXPECT_NE(Menu->Backdrop->GetRenderTransform().Scale.X, Scale) << "the background keeps drifting";
+	EXPECT_EQ(Menu->CoverOpacity, 0.0f) << "the cover never comes back";
+}
+
+TEST_F(MenuWidget, SignsInByKeyboardAndSignsOutBackToTheSignInPage)
+{
+	EXPECT_EQ(Page(), 1);
+	EXPECT_TRUE(Menu->NameBox->HasKeyboardFocus()) << "the sign-in page comes up with the name box focused";
+	EXPECT_FALSE(Menu->FriendsPanel->IsVisible());
+	EXPECT_EQ(TextOf(Menu->LoginTitle), "SIGN IN");
+
+	Type(Menu->NameBox, TEXT("  ann "));
+	Press(EKeys::Tab);
+	ASSERT_TRUE(Menu->PassBox->HasKeyboardFocus()) << "Tab moves on to the password";
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Press(EKeys::Enter);
+	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SigningIn);
+	EXPECT_EQ(Page(), 0) << "waiting while the sign-in runs";
+	EXPECT_FALSE(Menu->LoginButton->GetIsEnabled());
+	Press(EKeys::Enter);
+
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	EXPECT_EQ(SignInRequests(), 1) << "Enter while signing in sends nothing more";
+	EXPECT_EQ(Page(), 2);
+	EXPECT_EQ(TextOf(Menu->WelcomeName), "ANN");
+	EXPECT_TRUE(Menu->PassBox->GetText().IsEmpty()) << "the password is not kept once signed in";
+	EXPECT_TRUE(Menu->FriendsPanel->IsVisible());
+
+	// Without a quick-hide key the key page opens by itself, capturing; the recommended key by
+	// keyboard, then DONE, lands on PLAY SOLO.
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_TRUE(QIRNTour::IsCapturing());
+	EXPECT_TRUE(Menu->QhSuggest->HasKeyboardFocus());
+	EXPECT_FALSE(Menu->QhDone->GetIsEnabled());
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "NOT SET");
+	Press(EKeys::Enter);
+	EXPECT_FALSE(QIRNTour::IsCapturing());
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::Tilde);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press ~ - then press it again to come back.");
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "~");
+	ASSERT_TRUE(Menu->QhDone->HasKeyboardFocus());
+	Press(EKeys::Enter);
+	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
+	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
+
+	Online->SignOut();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
+	EXPECT_EQ(Page(), 1);
+	EXPECT_EQ(Utf8(Menu->NameBox->GetText().ToString()), "  ann ") << "the name stays as typed";
+	EXPECT_TRUE(Menu->NameBox->HasKeyboardFocus());
+	EXPECT_FALSE(Menu->FriendsPanel->IsVisible());
+}
+
+TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
+{
+	struct FCase
+	{
+		bool bCreate;
+		const TCHAR* Name;
+		const TCHAR* Password;
+		const TCHAR* Confirmation;
+		const char* Message;
+	};
+	const FCase Cases[] = {
+		{false, TEXT("an"), TEXT("s3cret pass"), TEXT(""), "Usernames are 3-16 letters, numbers or _."},
+		{false, TEXT("ann"), TEXT("short"), TEXT(""), "Passwords are at least 8 characters."},
+		{true, TEXT("newbie"), TEXT("long enough"), TEXT("long enough!"), "The two passwords don't match."},
+	};
+	for (const FCase& Case : Cases)
+	{
+		Menu->SetCreateMode(Case.bCreate);
+		Type(Menu->NameBox, Case.Name);
+		Type(Menu->PassBox, Case.Password);
+		Type(Menu->ConfirmBox, Case.Confirmation);
+		Menu->PassBox->SetKeyboardFocus();
+		Press(EKeys::Enter);
+		EXPECT_EQ(TextOf(Menu->LoginError), Case.Message) << Utf8(Case.Name);
+		EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
+	}
+	Game->Tick(5);
+	EXPECT_EQ(SignInRequests(), 0);
+
+	// Create mode shows the confirmation and names the page and button after it; sign-in mode hides it.
+	Menu->SetCreateMode(true);
+	EXPECT_EQ(TextOf(Menu->LoginTitle), "CREATE ACCOUNT");
+	EXPECT_EQ(TextOf(Menu->LoginButtonLabel), "CREATE ACCOUNT");
+	EXPECT_EQ(TextOf(Menu->ToggleLabel), "HAVE AN ACCOUNT?  SIGN IN");
+	EXPECT_TRUE(Menu->ConfirmRow->IsVisible());
+	EXPECT_TRUE(Menu->LoginError->GetText().IsEmpty());
+	Menu->SetCreateMode(false);
+	EXPECT_FALSE(Menu->ConfirmRow->IsVisible());
+
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("wrong password"));
+	Menu->NameBox->SetKeyboardFocus();
+	Press(EKeys::Enter);
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut && !Menu->LoginError->GetText().IsEmpty(); }));
+	EXPECT_EQ(SignInRequests(), 1);
+	EXPECT_EQ(Page(), 1);
+	EXPECT_NE(TextOf(Menu->LoginError), "");
+	EXPECT_TRUE(Menu->PassBox->HasKeyboardFocus()) << "the password box, to try again";
+}
+
+TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
+{
+	Site.AddAccount("bob", "bobs password");
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	ASSERT_TRUE(Game->TickUntil([this]() { return Menu->FriendsList->GetChildrenCount() > 0; }));
+	ASSERT_EQ(Menu->FriendsList->GetChildrenCount(), 1) << "only the no-friends text";
+	UWidget* NoFriends = Menu->FriendsList->GetChildAt(0);
+	Online->RefreshFriends();
+	Game->Tick(20, 0.05f);
+	EXPECT_EQ(Menu->FriendsList->GetChildAt(0), NoFriends) << "the same answer rebuilds nothing";
+
+	Type(Menu->FriendBox, TEXT("  bob  "));
+	Menu->FriendBox->SetKeyboardFocus();
+	Press(EKeys::Enter);
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 1 && ButtonLabelled(Menu, "CANCEL"); }));
+	EXPECT_EQ(Utf8(Online->OutgoingRequests[0]), "bob") << "sent without the spaces";
+	EXPECT_TRUE(Menu->FriendBox->GetText().IsEmpty());
+	EXPECT_FALSE(Menu->FriendMsg->GetText().IsEmpty());
+	EXPECT_NE(Menu->FriendsList->GetChildAt(0), NoFriends) << "rebuilt for the sent request";
+
+	PressButton(ButtonLabelled(Menu, "CANCEL"));
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 0 && !ButtonLabelled(Menu, "CANCEL"); }));
+
+	// An empty ADD sends nothing.
+	const size_t Before = Site.Requests().size();
+	Type(Menu->FriendBox, TEXT("   "));
+	PressButton(ButtonLabelled(Menu, "ADD"));
+	Game->Tick(5);
+	for (size_t Index = Before; Index < Site.Requests().size(); ++Index)
+	{
+		EXPECT_NE(Site.Requests()[Index].Path().rfind("/api/friends/request", 0), 0u) << Site.Requests()[Index].Path();
+	}
+}
+
+TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	PressButton(ButtonLabelled(Menu, "JOIN"));
+	ASSERT_TRUE(Game->TickUntil([this]() { return TextOf(Menu->MainMsg) != "Looking up that code..."; }));
+	EXPECT_EQ(TextOf(Menu->MainMsg), "Join codes are 6 letters and numbers.");
+}
+
+TEST_F(MenuWidget, KeyPageWaitsForAKeyThroughRefusalsAndCancelsAndClosesOnlyWithOne)
+{
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+
+	Press(EKeys::W);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "W is already used for moving - pick another key.");
+	EXPECT_TRUE(QIRNTour::IsCapturing()) << "a refused key leaves the capture running";
+	Press(EKeys::Escape);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key to continue - or use the recommended one.");
+	EXPECT_TRUE(QIRNTour::IsCapturing()) << "cancelled without a key: the capture starts again";
+	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+	Menu->FinishQuickHidePage();
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key first - or use the recommended one.");
+	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+
+	Press(EKeys::K);
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
+	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press K - then press it again to come back.");
+	EXPECT_TRUE(Menu->QhDone->GetIsEnabled());
+	EXPECT_TRUE(Menu->QhDone->HasKeyboardFocus());
+
+	// CHANGE opens it again; cancelling with a key saved closes it and keeps the key.
+	PressButton(ButtonLabelled(Menu, "DONE  -  LET'S PLAY"));
+	ASSERT_FALSE(Menu->QuickHideModal->IsVisible());
+	PressButton(ButtonLabelled(Menu, "CHANGE"));
+	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_EQ(TextOf(Menu->QhKey), "PRESS A KEY");
+	EXPECT_EQ(TextOf(Menu->QhMainKey), "K");
+	Press(EKeys::Escape);
+	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
+	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
+	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
+
+	// Taking the menu off the screen ends a running capture.
+	PressButton(ButtonLabelled(Menu, "CHANGE"));
+	ASSERT_TRUE(QIRNTour::IsCapturing());
+	Menu->RemoveFromParent();
+	EXPECT_FALSE(QIRNTour::IsCapturing());
+}
+
+TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswerThem)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	const auto Toasts = []() { return FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Toast.UI_Toast")).Num(); };
+	const int32 Before = Toasts();
+	const auto Announce = [this](std::initializer_list<int32> Ids) {
+		Online->Invites.Reset();
+		for (int32 Id : Ids)
+		{
+			FQIRNInvite Invite;
+			Invite.Id = Id;
+			Invite.From = Id == 12 ? TEXT("<b>bob</b>") : TEXT("cat");
+			Invite.Mode = Id == 12 ? TEXT("PVP") : TEXT("coop");
+			Online->Invites.Add(Invite);
+		}
+		Online->OnChanged.Broadcast();
+	};
+
+	Announce({12});
+	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	bool bLineShown = false;
+	Menu->WidgetTree->ForEachWidget([&bLineShown](UWidget* Widget) {
+		const UTextBlock* Text = Cast<UTextBlock>(Widget);
+		bLineShown = bLineShown || (Text && Utf8(Text->GetText().ToString()) == "<b>bob</b> invited you to DEATHMATCH");
+	});
+	EXPECT_TRUE(bLineShown) << "the name as sent, as text";
+	EXPECT_EQ(Toasts(), Before + 1);
+
+	Announce({2, 12});
+	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 2);
+	EXPECT_EQ(Toasts(), Before + 2) << "id 2 is new beside id 12";
+	UWidget* Newest = Menu->ToastBox->GetChildAt(0);
+	Announce({2, 12});
+	EXPECT_EQ(Menu->ToastBox->GetChildAt(0), Newest) << "the same invites rebuild nothing";
+	Announce({2});
+	EXPECT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	EXPECT_EQ(Toasts(), Before + 2) << "no sound when invites only went away";
+
+	PressButton(ButtonLabelled(Menu, "DECLINE  (F2)"));
+	ASSERT_TRUE(Game->TickUntil([this]() {
+		for (const SiteRequest& Request : Site.Requests())
+		{
+			if (Request.Method == "POST" && Request.Path() == "/api/invites/2/decline")
+			{
+				return true;
+			}
+		}
+		return false;
+	}));
+}
