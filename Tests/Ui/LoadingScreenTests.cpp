@@ -208,6 +208,13 @@ TEST(MapLoadScreenTest, TheBackgroundTextureIsLoadedOnceAndKept)
 	CollectGarbage();
 	QIRNLoadingScreen::MakeWidget();
 	EXPECT_EQ(FAssetRegistry::GetLoadAttempts(BackgroundPath), 2);
+	// Later screens of this process go without it again.
+	if (UTexture2D* Again = FindObject<UTexture2D>(nullptr, *BackgroundPath))
+	{
+		Again->RemoveFromRoot();
+	}
+	FAssetRegistry::Unregister(BackgroundPath);
+	CollectGarbage();
 }
 
 TEST(MapLoadScreenTest, APictureTakenDuringALoadShowsTheScreen)
