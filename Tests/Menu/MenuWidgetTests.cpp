@@ -12,6 +12,7 @@
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
+#include "EngineUtils.h"
 #include "CredentialStore.h"
 #include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
@@ -126,6 +127,11 @@ protected:
 
 TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
 {
+	// The menu map's set-up brought a lobby; without it the cover stays.
+	for (TActorIterator<AQIRNLobby> It(Game->World()); It; ++It)
+	{
+		It->Destroy();
+	}
 	Game->Tick(20, 0.5f);
 	EXPECT_EQ(Menu->CoverOpacity, 1.0f) << "no lobby in the world";
 	EXPECT_TRUE(Menu->Backdrop->IsVisible());
