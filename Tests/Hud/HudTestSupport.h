@@ -31,13 +31,14 @@ inline UQIRNMatchHud* MakeHud(FWorldHarness& Harness)
 }
 
 // The HUD suites' rules: short team names, team modes with and without a score limit, a
-// free-for-all, modes against intruders (one without killstreaks), a gun, attachments and killstreaks (one
+// free-for-all, modes against intruders (one without killstreaks), a map, a gun, attachments and killstreaks (one
 // asking for far too many kills).
 inline constexpr const char* HudTestRules = R"({
 	"teams": [{"short": "NORTH"}, {"short": "SOUTH"}],
-	"modes": {"tdm": {"kind": "team"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
+	"modes": {"tdm": {"kind": "team", "name": "Team Deathmatch"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
 	          "coop": {"kind": "pve"}, "museum": {"kind": "pve"}, "mission": {"kind": "pve"},
 	          "plain": {"kind": "pve", "streaks": false}},
+	"maps": {"vault": {"name": "The Vault"}},
 	"guns": {"warden": {"name": "Warden"}},
 	"attachments": {"reddot": {"name": "Red Dot"}, "grip": {"name": "Grip"}},
 	"streaks": {"drone": {"name": "Hunter Drone", "kills": 5}, "sweep": {"name": " Sweep", "kills": 3},

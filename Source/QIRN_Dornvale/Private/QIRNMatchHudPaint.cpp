@@ -50,5 +50,9 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 
 	PlayAgainRect = FSlateRect();
 	MenuRect = FSlateRect();
+	if (OverData)
+	{
+		PaintEndScreen(Painter, Frame);
+	}
 	return LayerId + LayersUsed;
 }

@@ -208,6 +208,15 @@ private:
 	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
 	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 
+	// The end screen over everything; it writes the areas of the buttons it draws.
+	void PaintEndScreen(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// A muted label at Left and its value ending at Right.
+	void PaintStatLine(const FQIRNHudPainter& Painter, const FString& Label, const FString& Value, float Left, float Right, float Top,
+		const FSlateFontInfo& Font) const;
+	// One end-screen button with its key chip; answers its area.
+	FSlateRect PaintEndButton(const FQIRNHudPainter& Painter, const FString& Label, const FString& Key, bool bPrimary, bool bHovered, float Left,
+		float Top) const;
+
 	// Loads the fonts, icon atlas, minimap layers and vignette once: a missing or broken file
 	// leaves only its part empty.
 	void LoadData();
