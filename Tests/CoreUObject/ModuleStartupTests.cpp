@@ -36,7 +36,7 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
 	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGraphics"), TEXT("QIRNMatchHud"), TEXT("QIRNMatchMode"),
-								  TEXT("QIRNMatch"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"), TEXT("QIRNPuppetAnim"), TEXT("QIRNViewmodel"), TEXT("QIRNMatchController"), TEXT("QIRNPuppet"), TEXT("EQIRNMove")}))
+								  TEXT("QIRNMatch"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"), TEXT("QIRNPuppetAnim"), TEXT("QIRNUiAction"), TEXT("QIRNViewmodel"), TEXT("QIRNMatchController"), TEXT("QIRNPuppet"), TEXT("EQIRNMove"), TEXT("QIRNUiBase")}))
 		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
@@ -54,5 +54,5 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 		}
 	}
 	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGraphics", "QIRNMatch", "QIRNMatchHud",
-								 "QIRNMatchController", "QIRNMatchMode", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNPuppet", "QIRNPuppetAnim", "QIRNSoldier", "QIRNViewmodel"})) << "the package holds exactly the module's reflected types";
+								 "QIRNMatchController", "QIRNMatchMode", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNPuppet", "QIRNPuppetAnim", "QIRNSoldier", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel"})) << "the package holds exactly the module's reflected types";
 }

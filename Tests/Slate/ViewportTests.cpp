@@ -71,18 +71,25 @@ TEST(ViewportWidgetsTest, TheMouseGoesToVisibleWidgetsFromTheTop)
 	Bottom->AddToViewport(1);
 	Top->SetVisibility(ESlateVisibility::SelfHitTestInvisible);
 	Middle->bHandlesMouse = true;
+	// The mouse finds what the last frame painted.
+	Harness.Tick(1);
+	for (UTestWidget* Widget : {Top, Middle, Bottom})
+	{
+		Widget->Calls.Reset();
+	}
 
 	FSlateApplication& App = FSlateApplication::Get();
 	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(30.0, 40.0), EKeys::LeftMouseButton)));
 	EXPECT_TRUE(App.ProcessMouseMoveEvent(FPointerEvent(FVector2D(31.0, 41.0))));
-	EXPECT_EQ(Top->Calls, (TArray<FString>{TEXT("Construct")}));
-	EXPECT_EQ(Middle->Calls, (TArray<FString>{TEXT("Construct"), TEXT("Down 30,40"), TEXT("Move 31,41")}));
-	EXPECT_EQ(Bottom->Calls, (TArray<FString>{TEXT("Construct")}));
+	EXPECT_EQ(Top->Calls, TArray<FString>());
+	EXPECT_EQ(Middle->Calls, (TArray<FString>{TEXT("Down 30,40"), TEXT("Move 31,41")}));
+	EXPECT_EQ(Bottom->Calls, TArray<FString>());
 
 	Middle->bHandlesMouse = false;
-	// Not handled by a widget, the press reaches the game.
+	// Not handled by the widget under the cursor, the press reaches the game, not the widgets below.
 	EXPECT_TRUE(App.ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(1.0, 2.0), EKeys::LeftMouseButton)));
-	EXPECT_EQ(Bottom->Calls.Last(), TEXT("Down 1,2"));
+	EXPECT_EQ(Middle->Calls.Last(), TEXT("Down 1,2"));
+	EXPECT_EQ(Bottom->Calls, TArray<FString>());
 	FGameViewportWidgets::Get().Clear();
 	EXPECT_EQ(Top->Calls.Last(), TEXT("Destruct"));
 }

@@ -1,6 +1,10 @@
 #include "TestWidget.h"
 
-UTestWidget::UTestWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+UTestWidget::UTestWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	// Hit over the whole viewport.
+	SetVisibility(ESlateVisibility::Visible);
+}
 
 void UTestWidget::NativeConstruct()
 {

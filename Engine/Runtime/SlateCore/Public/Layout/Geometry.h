@@ -21,6 +21,30 @@ public:
 		return Geometry;
 	}
 
+	// A child of LocalSize placed at Offset (local units) inside this geometry.
+	FGeometry MakeChild(const FVector2D& Offset, const FVector2D& LocalSize) const
+	{
+		FGeometry Child;
+		Child.Size = LocalSize;
+		Child.Scale = Scale;
+		Child.AbsolutePosition = LocalToAbsolute(Offset);
+		return Child;
+	}
+	// This geometry with a render transform: scaled by RenderScale about the pivot (fractions of
+	// the size) and moved by Translation (local units). Layout is not affected, only paint and hits.
+	FGeometry MakeRenderTransformed(float RenderScale, const FVector2D& Translation, const FVector2D& Pivot) const
+	{
+		FGeometry Result = *this;
+		Result.Scale = Scale * RenderScale;
+		Result.AbsolutePosition = LocalToAbsolute(Translation + Size * Pivot * (1.0f - RenderScale));
+		return Result;
+	}
+	bool IsUnderLocation(const FVector2D& AbsoluteCoordinate) const
+	{
+		const FVector2D Local = AbsoluteToLocal(AbsoluteCoordinate);
+		return Local.X >= 0.0 && Local.Y >= 0.0 && Local.X < Size.X && Local.Y < Size.Y;
+	}
+
 	const FVector2D& GetLocalSize() const { return Size; }
 	FVector2D GetAbsolutePosition() const { return AbsolutePosition; }
 	FVector2D GetAbsoluteSize() const { return Size * Scale; }

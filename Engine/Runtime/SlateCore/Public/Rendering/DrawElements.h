@@ -113,3 +113,14 @@ private:
 	TArray<FSlateDrawElement> Elements;
 	TArray<FSlateClippingZone> ClipStack;
 };
+
+// A brush box as a widget paints it: the brush's own tint times Tint fills it, and a rounded
+// box's outline takes Tint's opacity (a faded widget fades its outline too).
+inline void MakeTintedBrushBox(FSlateWindowElementList& ElementList, int32 InLayer, const FPaintGeometry& PaintGeometry, const FSlateBrush& InBrush,
+	const FLinearColor& Tint)
+{
+	FSlateBrush Brush = InBrush;
+	const FLinearColor Outline = Brush.OutlineSettings.Color.GetSpecifiedColor();
+	Brush.OutlineSettings.Color = Outline.CopyWithNewOpacity(Outline.A * Tint.A);
+	FSlateDrawElement::MakeBox(ElementList, InLayer, PaintGeometry, &Brush, ESlateDrawEffect::None, InBrush.TintColor.GetSpecifiedColor() * Tint);
+}

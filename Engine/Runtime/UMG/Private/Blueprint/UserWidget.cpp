@@ -1,8 +1,30 @@
 #include "Blueprint/UserWidget.h"
 #include "Blueprint/GameViewportWidgets.h"
 #include "GameFramework/PlayerController.h"
+#include "Slate/SObjectWidget.h"
 
-UUserWidget::UUserWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+UUserWidget::UUserWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	MyWidget = MakeShared<SObjectWidget>(this);
+	SetVisibility(ESlateVisibility::SelfHitTestInvisible);
+}
+
+SObjectWidget& UUserWidget::ObjectWidget() const
+{
+	return static_cast<SObjectWidget&>(*MyWidget);
+}
+
+bool UUserWidget::Initialize()
+{
+	if (bInitialized)
+	{
+		return false;
+	}
+	bInitialized = true;
+	WidgetTree = NewObject<UWidgetTree>(this);
+	NativeOnInitialized();
+	return true;
+}
 
 void UUserWidget::AddToViewport(int32 ZOrder)
 {
@@ -11,12 +33,22 @@ void UUserWidget::AddToViewport(int32 ZOrder)
 
 void UUserWidget::RemoveFromParent()
 {
-	FGameViewportWidgets::Get().Remove(this);
+	if (IsInViewport())
+	{
+		FGameViewportWidgets::Get().Remove(this);
+		return;
+	}
+	Super::RemoveFromParent();
 }
 
 bool UUserWidget::IsInViewport() const
 {
 	return FGameViewportWidgets::Get().Contains(this);
+}
+
+void UUserWidget::SetIsFocusable(bool bInIsFocusable)
+{
+	ObjectWidget().SetFocusable(bInIsFocusable);
 }
 
 APlayerController* UUserWidget::GetOwningPlayer() const
@@ -53,6 +85,27 @@ void UUserWidget::Destruct()
 	}
 }
 
+void UUserWidget::PrepareForPaint()
+{
+	UWidget* Root = WidgetTree ? WidgetTree->RootWidget.Get() : nullptr;
+	const TSharedRef<SWidget> Content = Root ? Root->TakeWidget() : SNullWidget::NullWidget;
+	if (ObjectWidget().GetContent() != Content)
+	{
+		ObjectWidget().SetContent(Content);
+	}
+	if (WidgetTree)
+	{
+		WidgetTree->ForEachWidget([](UWidget* Widget) { Widget->SynchronizeProperties(); });
+	}
+	MyWidget->SlatePrepass();
+}
+
+int32 UUserWidget::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
+	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
+{
+	return ObjectWidget().PaintContent(Args, AllottedGeometry, MyCullingRect, OutDrawElements, LayerId, InWidgetStyle, bParentEnabled);
+}
+
 UUserWidget* CreateWidgetOfClass(UClass* UserWidgetClass, APlayerController* OwningPlayer)
 {
 	if (!UserWidgetClass || !OwningPlayer || UserWidgetClass->HasAnyClassFlags(CLASS_Abstract))
@@ -63,6 +116,7 @@ UUserWidget* CreateWidgetOfClass(UClass* UserWidgetClass, APlayerController* Own
 	if (Widget)
 	{
 		Widget->SetOwningPlayer(OwningPlayer);
+		Widget->Initialize();
 	}
 	return Widget;
 }

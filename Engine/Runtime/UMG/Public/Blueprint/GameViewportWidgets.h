@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Input/Events.h"
+#include "Input/HittestGrid.h"
 #include "Layout/Geometry.h"
 #include "Rendering/DrawElements.h"
 #include "Rendering/RenderingCommon.h"
@@ -13,8 +14,12 @@ class UUserWidget;
 // The game viewport's widget layers: widgets by z-order (lower first; equal ones in the order
 // added), kept alive while added. Each frame (the engine loop's widget stage) ticks them and
 // paints them over the whole viewport into the frame's draw list, each above the one before;
-// mouse events the UI application routes to the viewport go to visible widgets from the top until
-// one handles them. A picture of the last painted frame can be written on request.
+// the input the UI application routes to the viewport goes to the widgets: mouse events to the
+// last painted hit-testable widget under the cursor and up its parents (the widgets below it get
+// nothing), keys to the focused widget of the event's user and up its parents; keys and the left
+// stick that no widget handled move that user's focus to the nearest focusable widget of the same
+// user widget in their direction (Tab: the next one in paint order). A picture of the last painted
+// frame can be written on request.
 class FGameViewportWidgets : public ISlateViewport
 {
 public:
@@ -34,7 +39,11 @@ public:
 	FIntPoint GetViewportSize() const;
 
 	FReply OnMouseButtonDown(const FGeometry& WindowGeometry, const FPointerEvent& MouseEvent) override;
+	FReply OnMouseButtonUp(const FGeometry& WindowGeometry, const FPointerEvent& MouseEvent) override;
 	FReply OnMouseMove(const FGeometry& WindowGeometry, const FPointerEvent& MouseEvent) override;
+	FReply OnKeyDown(const FGeometry& WindowGeometry, const FKeyEvent& InKeyEvent) override;
+	FReply OnKeyUp(const FGeometry& WindowGeometry, const FKeyEvent& InKeyEvent) override;
+	FReply OnAnalogValueChanged(const FGeometry& WindowGeometry, const FAnalogInputEvent& InAnalogInputEvent) override;
 
 	// The last painted frame as a PNG picture of the viewport's size.
 	bool WriteScreenshot(const FString& Filename) const;
@@ -48,10 +57,33 @@ private:
 		int32 ZOrder = 0;
 	};
 
+	enum class ENavigation : uint8
+	{
+		None,
+		Up,
+		Down,
+		Left,
+		Right,
+		Next,
+	};
+
 	FGeometry ViewportGeometry() const;
-	TArray<UUserWidget*> HitTestable() const;
+	// The user's focused widget while it is on screen; focus on a widget no longer painted is dropped.
+	TSharedPtr<SWidget> FocusedWidget(uint32 UserIndex) const;
+	// Offers the event to the widget and its parents until one handles it.
+	template <typename HandlerType>
+	static bool Bubble(const TArray<TSharedRef<SWidget>>& Path, HandlerType&& Handler);
+	static TArray<TSharedRef<SWidget>> PathUp(const TSharedPtr<SWidget>& Widget);
+	static ENavigation NavigationFor(const FKey& Key);
+	bool Navigate(uint32 UserIndex, ENavigation Direction);
+	void UpdateHover(const FPointerEvent& MouseEvent);
 
 	TArray<FLayer> Layers;
 	FSlateWindowElementList FrameElements;
+	FHittestGrid Grid;
+	TArray<TWeakPtr<SWidget>> Hovered;
+	TWeakPtr<SWidget> Pressed;
+	// Per user: the stick direction that last navigated, until the stick comes back.
+	TMap<uint32, ENavigation> StickNavigation;
 	FIntPoint FrameSize = FIntPoint(1920, 1080);
 };

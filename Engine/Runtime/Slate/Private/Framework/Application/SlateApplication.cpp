@@ -29,6 +29,7 @@ void FSlateApplication::Shutdown()
 	FSlateApplication& App = Get();
 	App.bInitialized = false;
 	App.InputPreProcessors.Reset();
+	App.SetAllUserFocusToGameViewport();
 	App.GameViewport.Reset();
 }
 

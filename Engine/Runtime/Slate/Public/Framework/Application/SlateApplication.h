@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Application/SlateApplicationBase.h"
 #include "Framework/Application/IInputProcessor.h"
 #include "Rendering/RenderingCommon.h"
 #include "Rendering/SlateRenderer.h"
@@ -9,7 +10,7 @@
 // path. Create() starts it (the engine loop does at start-up) and Shutdown() ends it; its renderer
 // serves before that. Each input event goes to the input pre-processors in order, then, unless one
 // consumed it, to the widgets over the game viewport and last to the game viewport.
-class FSlateApplication
+class FSlateApplication : public FSlateApplicationBase
 {
 public:
 	static void Create();

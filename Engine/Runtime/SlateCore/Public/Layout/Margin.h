@@ -1,0 +1,22 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+// Space around a widget's content: left, top, right, bottom, in Slate units.
+struct FMargin
+{
+	float Left = 0.0f;
+	float Top = 0.0f;
+	float Right = 0.0f;
+	float Bottom = 0.0f;
+
+	FMargin() = default;
+	FMargin(float Uniform) : Left(Uniform), Top(Uniform), Right(Uniform), Bottom(Uniform) {}
+	FMargin(float Horizontal, float Vertical) : Left(Horizontal), Top(Vertical), Right(Horizontal), Bottom(Vertical) {}
+	FMargin(float InLeft, float InTop, float InRight, float InBottom) : Left(InLeft), Top(InTop), Right(InRight), Bottom(InBottom) {}
+
+	// Left + right and top + bottom.
+	FVector2D GetDesiredSize() const { return FVector2D(Left + Right, Top + Bottom); }
+	bool operator==(const FMargin& Other) const { return Left == Other.Left && Top == Other.Top && Right == Other.Right && Bottom == Other.Bottom; }
+	bool operator!=(const FMargin& Other) const { return !(*this == Other); }
+};

@@ -1,0 +1,3 @@
+#include "Components/Visual.h"
+
+UVisual::UVisual(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,9 @@
+#include "QIRNUiAction.h"
+
+void UQIRNUiAction::Fire()
+{
+	if (Callback)
+	{
+		Callback();
+	}
+}

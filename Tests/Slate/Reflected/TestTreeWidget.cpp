@@ -1,0 +1,3 @@
+#include "TestTreeWidget.h"
+
+UTestTreeWidget::UTestTreeWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,3 @@
+#include "TestUiWidget.h"
+
+UTestUiWidget::UTestUiWidget(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
