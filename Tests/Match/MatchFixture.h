@@ -2,11 +2,13 @@
 
 // The game with the project's content against a stand-in site with a room behind it, on the test
 // clock, signed in as "ann".
+#include "Audio/AudioLog.h"
 #include "CredentialStore.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/TestClock.h"
 #include "QIRNMatch.h"
+#include "QIRNMatchHud.h"
 #include "QIRNOnline.h"
 #include "ScopedTempDir.h"
 #include "StandInRoom.h"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MatchTest : public ::testing::Test
 {
@@ -36,6 +39,7 @@ protected:
 		FWorldHarness::FOptions Options;
 		Options.CommandLine = TEXT("-QIRNSite=") + FromUtf8(Site.Url());
 		Options.SavedDir = Temp / TEXT("Saved");
+		Options.BeforeInit = BeforeInit();
 		Game = MakeUnique<FWorldHarness>(Options);
 		ASSERT_TRUE(Game->IsOpen());
 		Online = UQIRNOnline::Get(Game->World());
@@ -52,6 +56,38 @@ protected:
 		Room.reset();
 		Site.Stop();
 		FCredentialStore::SetTestFolder(FString());
+	}
+
+	// What a suite runs between the game's pre-init and init.
+	virtual TFunction<void()> BeforeInit() { return nullptr; }
+
+	// A room of these options instead of the default one; before the match enters.
+	void UseRoom(StandInRoom::FOptions Options)
+	{
+		Room.reset();
+		Room = std::make_unique<StandInRoom>(Site, std::move(Options));
+	}
+
+	// Sends the texts through the room and runs frames of no time until the match has handled
+	// them all: a last "state" message of a phase named for the call marks the end.
+	bool Deliver(const std::vector<std::string>& Texts)
+	{
+		const std::string Mark = "mark" + std::to_string(++Marks);
+		for (const std::string& Text : Texts)
+		{
+			Room->SendLater(Text, StandInRoom::FDuration(0));
+		}
+		Room->SendLater(R"({"t":"state","state":")" + Mark + R"("})", StandInRoom::FDuration(0));
+		const FString Expected = FromUtf8(Mark);
+		return RunUntil([this, &Expected] { return Match->State == Expected; }, 0.0f);
+	}
+
+	UQIRNMatchHud* Hud() const { return Match->Hud.Get(); }
+
+	// How often the sound of that name started since the log was last cleared.
+	static int32 Played(const TCHAR* Sound)
+	{
+		return FAudioLog::GetStarted(FString::Printf(TEXT("/Game/QIRN/FPS/Audio/%s.%s"), Sound, Sound)).Num();
 	}
 
 	// Runs frames of DeltaSeconds with short real pauses until Done; false after ten seconds of
@@ -109,4 +145,5 @@ protected:
 	UQIRNOnline* Online = nullptr;
 	UQIRNMatch* Match = nullptr;
 	std::string Token;
+	int Marks = 0;
 };

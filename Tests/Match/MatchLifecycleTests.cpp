@@ -134,6 +134,12 @@ TEST_F(MatchLifecycleTest, LeavingStopsHostingOnlyForOwnRoomsAndShowsItsMessage)
 		Setup.bPrivate = Case.bPrivate;
 		Setup.bHost = Case.bHost;
 		ASSERT_TRUE(EnterAndWelcome(Setup));
+		if (!Case.bHost)
+		{
+			// The room names another host than this player.
+			Room->SendLater(R"({"t":"host","id":2})", StandInRoom::FDuration(0));
+			ASSERT_TRUE(RunUntil([this] { return !Match->bIsHost; }));
+		}
 		const size_t Before = CountRequests(Site, "POST", "/api/host/stop");
 		Match->LeaveMatch(TEXT("See you next shift."));
 		ASSERT_TRUE(RunUntil([&] { return MapName() == TEXT("L_QIRN_Menu"); }));

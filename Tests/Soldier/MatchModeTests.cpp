@@ -49,17 +49,21 @@ protected:
 		Service->PendingSetup.Mode = Mode;
 		Service->PendingSetup.PlayerName = TEXT("ann");
 		Service->bPending = true;
-		ASSERT_TRUE(Harness.OpenMap(TEXT("L_Test")));
+		// The match level of the room's map, so that the welcome does not travel elsewhere.
+		Harness.WriteMap(TEXT("L_QIRN_FPS"), TestMap());
+		ASSERT_TRUE(Harness.OpenMap(TEXT("L_QIRN_FPS")));
 		Bind();
 		Match = UQIRNMatch::GetActive(Harness.World());
 		ASSERT_NE(Match, nullptr);
 		const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-		while (Match->MyId < 0 && UQIRNMatch::GetActive(Harness.World()) == Match && std::chrono::steady_clock::now() < Deadline)
+		// The welcome, and the spawn the room answers the class with.
+		while ((Match->MyId < 0 || !Match->bAlive) && UQIRNMatch::GetActive(Harness.World()) == Match && std::chrono::steady_clock::now() < Deadline)
 		{
 			Run();
 			FPlatformProcess::Sleep(0.002f);
 		}
 		ASSERT_EQ(Match->MyId, 1) << "the room's welcome";
+		ASSERT_TRUE(Match->bAlive) << "the room's spawn";
 		Match->Mode = Mode;
 		Match->bAlive = true;
 	}
@@ -129,7 +133,7 @@ TEST_F(MatchMode, EscapeOrStartOpensTheMenuAndClosesItWithoutAPage)
 TEST_F(MatchMode, EscapeDuringTheKillcamSkipsIt)
 {
 	StartMatch();
-	Match->bKillcamPlaying = true;
+	Match->bKillcamPending = Match->bKillcamPlaying = true;
 	Tap(EKeys::Escape);
 	EXPECT_FALSE(Match->bKillcamPlaying);
 	EXPECT_FALSE(Controller->bMenuOpen);

@@ -5,8 +5,8 @@
 // /api/room/<code>/ws), then one line per request it answers: "<method> <path> -> <status>";
 // headers, bodies and query strings (passwords, tokens) are never printed. With --room every
 // room socket gets a room with that many bots walking about (welcome, 20 snapshots a second,
-// pongs); at the end it prints what the room received: the count of each message type and how
-// each socket ended. Runs until interrupted (Ctrl+C) or terminated.
+// pongs) that plays a short match with at least two bots; at the end it prints the room's record
+// of the match, what the room received (the count of each message type) and how each socket ended. Runs until interrupted (Ctrl+C) or terminated.
 
 #include "StandInRoom.h"
 #include "StandInSite.h"
@@ -138,6 +138,7 @@ int main(int Argc, char** Argv)
 	{
 		StandInRoom::FOptions Options;
 		Options.Bots = static_cast<int>(Bots);
+		Options.bTimeline = true;
 		Room = std::make_unique<StandInRoom>(Site, Options);
 	}
 
@@ -149,6 +150,10 @@ int main(int Argc, char** Argv)
 		for (const std::string& Type : Room->ClientTypes())
 		{
 			++Counts[Printable(Type)];
+		}
+		for (const std::string& Event : Room->Record())
+		{
+			std::printf("room record: %s\n", Printable(Event).c_str());
 		}
 		std::printf("room sent %zu snapshots and received:", Room->SnapshotsSent());
 		for (const auto& [Type, Count] : Counts)

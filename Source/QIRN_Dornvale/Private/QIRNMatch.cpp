@@ -10,8 +10,12 @@
 #include "IWebSocket.h"
 #include "Kismet/GameplayStatics.h"
 #include "Modules/ModuleManager.h"
+#include "Blueprint/UserWidget.h"
 #include "QIRNAudio.h"
+#include "QIRNGadget.h"
 #include "QIRNMatchHud.h"
+#include "QIRNPuppet.h"
+#include "QIRNSoldier.h"
 #include "QIRNOnline.h"
 #include "QIRNRules.h"
 
@@ -159,8 +163,25 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	ReadyCount = 0;
 	SweepUntilMs = LightsOutUntilMs = 0.0;
 	Mission.Reset();
+	ClearFlags();
+	for (auto& Pair : Players)
+	{
+		if (AQIRNPuppet* Puppet = Pair.Value.Puppet.Get())
+		{
+			Puppet->Destroy();
+		}
+	}
+	Players.Empty();
+	Enemies.Empty();
+	Entities.Empty();
+	Snapshots.Empty();
+	KillcamHistory.Empty();
 	LastShotMs.Empty();
+	LastEnemyShotMs.Empty();
+	Pickups.Empty();
 	bPickupsPlaced = false;
+	// The last damage of an earlier room's clock would hold this player's health off the snapshots.
+	LastDamageMs = 0.0;
 	bKillcamPending = bKillcamPlaying = false;
 	MyKills = MyDeaths = MyEnemyKills = 0;
 	// A stun or a respawn count of an earlier match does not carry into this one.
@@ -173,17 +194,19 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	{
 		Audio->bCrossplayMatch = true;
 	}
+	Hud.Reset();
 	if (APlayerController* Controller = InWorld ? InWorld->GetFirstPlayerController() : nullptr)
 	{
-		if (UQIRNMatchHud* Made = CreateWidget<UQIRNMatchHud>(Controller))
+		if (UQIRNMatchHud* MatchHud = CreateWidget<UQIRNMatchHud>(Controller, UQIRNMatchHud::StaticClass()))
 		{
-			Made->AddToViewport(5);
-			Made->BindMatch(this);
-			Hud = Made;
+			MatchHud->AddToViewport(5);
+			MatchHud->BindMatch(this);
+			Hud = MatchHud;
 		}
 		Controller->SetInputMode(FInputModeGameOnly());
 		Controller->SetShowMouseCursor(false);
 	}
+	BindSoldierHooks();
 	Connect();
 }
 
@@ -239,6 +262,13 @@ void UQIRNMatch::LeaveMatch(const FString& Message)
 	}
 }
 
+AQIRNSoldier* UQIRNMatch::GetLocalSoldier() const
+{
+	const UWorld* Bound = World.Get();
+	const APlayerController* Controller = Bound ? Bound->GetFirstPlayerController() : nullptr;
+	return Controller ? Cast<AQIRNSoldier>(Controller->GetPawn()) : nullptr;
+}
+
 double UQIRNMatch::ServerNowMs() const
 {
 	return FPlatformTime::Seconds() * 1000.0 + ClockOffset;
@@ -264,5 +294,16 @@ void UQIRNMatch::Tick(float DeltaTime)
 	{
 		DeltaTime = 0.0f;
 	}
-	WatchConnection(FMath::Min(DeltaTime, 0.1f));
+	const float FrameSeconds = FMath::Min(DeltaTime, 0.1f);
+	if (!WatchConnection(FrameSeconds) || Bound->IsPaused())
+	{
+		return;
+	}
+	// A soldier that came after the world was ready gets the hooks now.
+	AQIRNSoldier* Soldier = GetLocalSoldier();
+	if (Soldier && !Soldier->Arsenal.Targets)
+	{
+		BindSoldierHooks();
+	}
+	SendState(FrameSeconds);
 }

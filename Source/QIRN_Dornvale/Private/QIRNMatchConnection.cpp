@@ -4,12 +4,10 @@
 #include "HAL/PlatformTime.h"
 #include "IWebSocket.h"
 #include "Misc/NetworkUrl.h"
-#include "Policies/CondensedJsonPrintPolicy.h"
 #include "QIRNJson.h"
 #include "QIRNOnline.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
-#include "Serialization/JsonWriter.h"
 #include "WebSocketsModule.h"
 
 namespace
@@ -24,7 +22,6 @@ namespace
 	const TCHAR* const LostConnection = TEXT("Lost the connection to the match.");
 	const TCHAR* const MatchEnded = TEXT("The match ended.");
 	const TCHAR* const NoWelcome = TEXT("Couldn't join that game. It may have ended or be full.");
-	const TCHAR* const TurnedAway = TEXT("The match server turned us away.");
 }
 
 FString UQIRNMatch::RoomAddress(const FString& SiteUrl, const FString& Code)
@@ -147,32 +144,7 @@ void UQIRNMatch::OnSocketClosed(int32 StatusCode, const FString& Reason, bool bW
 	bConnected = false;
 	if (PendingError.IsEmpty())
 	{
-		PendingError = !Reason.IsEmpty() ? Reason : StatusCode == 1006 ? FString(LostConnection) : FString(MatchEnded);
-	}
-}
-
-bool UQIRNMatch::SendJson(const TSharedRef<FJsonObject>& Message)
-{
-	if (!Socket.IsValid() || !bConnected || !Socket->IsConnected())
-	{
-		return false;
-	}
-	FString Text;
-	FJsonSerializer::Serialize(Message, TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
-	Socket->Send(Text);
-	return true;
-}
-
-void UQIRNMatch::HandleMessage(const TSharedPtr<FJsonObject>& Message)
-{
-	const FString Type = QIRNJson::GetString(Message, TEXT("t"), FString());
-	if (Type.Equals(TEXT("welcome"), ESearchCase::IgnoreCase))
-	{
-		MyId = QIRNJson::GetInt(Message, TEXT("id"), -1);
-	}
-	else if (Type.Equals(TEXT("err"), ESearchCase::IgnoreCase))
-	{
-		PendingError = QIRNJson::GetString(Message, TEXT("msg"), TurnedAway);
+		PendingError = !Reason.IsEmpty() ? ShownText(Reason, MaxNoticeChars) : StatusCode == 1006 ? FString(LostConnection) : FString(MatchEnded);
 	}
 }
 
@@ -188,7 +160,8 @@ bool UQIRNMatch::WatchConnection(float DeltaTime)
 			LastRecvTime = FPlatformTime::Seconds();
 			HandleMessage(Message);
 		}
-		if (!World.IsValid())
+		// A leave or a travel to another level ends the batch: the rest was meant for this world.
+		if (!World.IsValid() || bPending)
 		{
 			return false;
 		}

@@ -18,7 +18,7 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 	FSlateWindowElementList& OutDrawElements, int32 LayerId, const FWidgetStyle& InWidgetStyle, bool bParentEnabled) const
 {
 	const UQIRNMatch* Bound = Match.Get();
-	const AQIRNSoldier* Soldier = GetLocalSoldier();
+	const AQIRNSoldier* Soldier = Bound ? Bound->GetLocalSoldier() : nullptr;
 	if (!Bound || !Soldier || Soldier->bHidden)
 	{
 		return LayerId;

@@ -10,13 +10,6 @@ namespace
 	// Bodies wait here, out of sight, until their first pose.
 	const FVector PuppetParking(0.0, 0.0, -100000.0);
 
-	// Team 0 guards, team 1 raiders; other teams alternate by id. Raiders carry the rifle body.
-	FString PuppetModel(int32 Team, int32 Id)
-	{
-		const bool bRaider = Team == 1 || (Team != 0 && Id % 2 != 0);
-		return bRaider ? TEXT("rifle") : TEXT("guard");
-	}
-
 	void ReadIntField(const TSharedPtr<FJsonObject>& Object, const TCHAR* Key, int32& Out)
 	{
 		QIRNJson::ReadInt(QIRNJson::GetField(Object, Key), Out);
@@ -28,13 +21,24 @@ namespace
 	}
 }
 
+FString UQIRNMatch::PuppetModel(int32 Team, int32 Id)
+{
+	// Team 0 guards, team 1 raiders, other teams by odd and even id; raiders carry the rifle body.
+	const bool bRaider = Team == 1 || (Team != 0 && Id % 2 != 0);
+	return bRaider ? TEXT("rifle") : TEXT("guard");
+}
+
 void UQIRNMatch::AddOrUpdatePlayer(const TSharedPtr<FJsonObject>& Player)
 {
 	const int32 Id = QIRNJson::GetInt(Player, TEXT("id"), 0);
 	const bool bNew = !Players.Contains(Id);
 	FQIRNRemotePlayer& Entry = Players.FindOrAdd(Id);
 	Entry.Id = Id;
-	ReadStringField(Player, TEXT("name"), Entry.Name);
+	FString Name;
+	if (QIRNJson::ReadString(QIRNJson::GetField(Player, TEXT("name")), Name))
+	{
+		Entry.Name = ShownText(Name, MaxNameChars);
+	}
 	ReadStringField(Player, TEXT("platform"), Entry.Platform);
 	ReadIntField(Player, TEXT("team"), Entry.Team);
 	ReadIntField(Player, TEXT("rank"), Entry.Rank);

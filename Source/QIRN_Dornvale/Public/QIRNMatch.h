@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
+#include "QIRNAimTarget.h"
 #include "QIRNLoadout.h"
 #include "QIRNMatchRecords.h"
 #include "Subsystems/GameInstanceSubsystem.h"
@@ -9,6 +10,8 @@
 #include "QIRNMatch.generated.h"
 
 class AQIRNPuppet;
+class AQIRNSoldier;
+class UQIRNAudio;
 class IWebSocket;
 class UQIRNMatchHud;
 class UWorld;
@@ -78,12 +81,59 @@ public:
 	void LeaveMatch(const FString& Message);
 	// The room server's clock in milliseconds, as estimated here.
 	double ServerNowMs() const;
-	// One message of the room.
+	// The soldier of the bound world's first player controller, or null.
+	AQIRNSoldier* GetLocalSoldier() const;
+
+	// One message of the room; types are compared without regard to letter case.
 	void HandleMessage(const TSharedPtr<FJsonObject>& Message);
+	// This player's or another player's spawn: a class change in place with "keep", else a
+	// teleport with full health.
+	void HandleSpawn(const TSharedPtr<FJsonObject>& Message);
+	// The room starts the match again.
+	void HandleRestart(const TSharedPtr<FJsonObject>& Message);
+
+	// Takes in one snapshot: the clock, the newest frames and the killcam's history.
+	void IngestSnapshot(const TSharedPtr<FJsonObject>& Message);
+	// The rows of one kind at server time TimeMs, between the two frames that bracket it.
+	static void SamplePlayers(const TArray<FQIRNSnapFrame>& Frames, double TimeMs, TMap<int32, FQIRNSnapPlayer>& Out);
+	static void SampleEnemies(const TArray<FQIRNSnapFrame>& Frames, double TimeMs, TMap<int32, FQIRNSnapEnemy>& Out);
+	static void SampleEntities(const TArray<FQIRNSnapFrame>& Frames, double TimeMs, TMap<int32, FQIRNSnapEntity>& Out);
+
 	// Sends one message to the room; false (nothing sent) while the socket is not open.
 	bool SendJson(const TSharedRef<FJsonObject>& Message);
-	// Ends a running killcam replay.
-	void SkipKillcam() { bKillcamPlaying = false; }
+	// This player's state, every 0.05 s of frame time once the room gave an id.
+	void SendState(float DeltaSeconds);
+	void SendFire(const FString& GunId, const FVector& Origin, const FVector& Direction, bool bQuiet);
+	void SendHit(const FQIRNAimTarget& Target, float Damage, bool bHeadshot, const FString& Weapon, const FVector& Point, bool bSplash,
+		const FString& Extra);
+	void SendSelfSplash(float Damage, const FString& Kind);
+	void SendCook();
+	void SendNade(const FVector& Origin, const FVector& Velocity, const FString& Kind, float CookSeconds, int32 Pid);
+	void SendBoom(const FVector& Position, const FString& Kind, int32 Pid);
+	void SendStun(const TArray<int32>& Ids, int32 Pid);
+	void SendClass(const FQIRNLoadout& InClass, int32 Index);
+	// Calls in a ready killstreak at the point aimed at; false when nothing went out.
+	bool UseStreak(const FString& Id);
+	void SendRestart();
+	// Binds the local soldier's weapon-set hooks to the senders, holding the match weakly.
+	void BindSoldierHooks();
+	// What the weapon set may hit: live bots, live enemy players, hostile drones and sentries.
+	TArray<FQIRNAimTarget> GetAimTargets() const;
+
+	void HandleDamage(const TSharedPtr<FJsonObject>& Message);
+	void HandleKill(const TSharedPtr<FJsonObject>& Message);
+	// This player died; Killer is the killer's entry, or null.
+	void HandleOwnDeath(const TSharedPtr<FJsonObject>& Message, const FQIRNRemotePlayer* Killer);
+	// Only the first "over" until a restart counts.
+	void HandleOver(const TSharedPtr<FJsonObject>& Message);
+	void HandleStreakReady(const TSharedPtr<FJsonObject>& Message);
+	// The players and bots the minimap may show, and whether the lights are out or a sweep runs.
+	void GetMinimapMarkers(TArray<FQIRNMinimapMarker>& OutAllies, TArray<FQIRNMinimapMarker>& OutEnemies, bool& bOutLightsOut,
+		bool& bOutSweep) const;
+	// The killcam's camera at the killer's eyes and this player's own body, from KillcamFrame.
+	void UpdateKillcamView();
+	// Ends a scheduled or running killcam.
+	void SkipKillcam();
 
 	// Reads one player object of the room into its entry of Players; a new entry of another
 	// player gets a puppet.
@@ -117,6 +167,8 @@ public:
 	bool bWon = false;
 	float Hp = 100.0f;
 	bool bAlive = false;
+	// Server milliseconds when this player last took damage.
+	double LastDamageMs = 0.0;
 	float RespawnTimer = 0.0f;
 	float StunTimer = 0.0f;
 	float MatchClock = 0.0f;
@@ -186,4 +238,32 @@ private:
 	void OnSocketMessage(const FString& Text);
 	// The connection watch of each tick; false when the tick is to end here.
 	bool WatchConnection(float DeltaTime);
+
+	// Room text as shown: at most MaxChars characters, control characters turned into spaces.
+	static FString ShownText(const FString& Text, int32 MaxChars);
+	static constexpr int32 MaxNameChars = 24;
+	static constexpr int32 MaxNoticeChars = 160;
+
+	void HandleWelcome(const TSharedPtr<FJsonObject>& Message);
+	// Travels to the welcome's level when it is not the bound world's; true when it did.
+	bool TravelForWelcome();
+	void HandleState(const TSharedPtr<FJsonObject>& Message);
+	void HandleJoin(const TSharedPtr<FJsonObject>& Message);
+	void HandleLeave(const TSharedPtr<FJsonObject>& Message);
+	void HandleHost(const TSharedPtr<FJsonObject>& Message);
+	void HandleXp(const TSharedPtr<FJsonObject>& Message);
+	void HandleObjective(const TSharedPtr<FJsonObject>& Message);
+	void HandleCheckpoint(const TSharedPtr<FJsonObject>& Message);
+	void HandleStunned(const TSharedPtr<FJsonObject>& Message);
+	void HandleOutOfBounds(const TSharedPtr<FJsonObject>& Message);
+	void HandleScore(const TSharedPtr<FJsonObject>& Message);
+	void HandleSnap(const TSharedPtr<FJsonObject>& Message);
+	void HandleSay(const TSharedPtr<FJsonObject>& Message);
+	void HandleRespawn(const TSharedPtr<FJsonObject>& Message);
+	void HandleError(const TSharedPtr<FJsonObject>& Message);
+	// The body of a player of Team with Id.
+	static FString PuppetModel(int32 Team, int32 Id);
+	// Destroys the flags' markers and empties the list.
+	void ClearFlags();
+	UQIRNAudio* GetAudio() const;
 };

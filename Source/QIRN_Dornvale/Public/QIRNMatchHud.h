@@ -184,8 +184,6 @@ private:
 		FVector ViewDirection;
 	};
 
-	// The bound match's local soldier: the pawn of its world's first player controller.
-	AQIRNSoldier* GetLocalSoldier() const;
 	// Restart is the room's choice: allowed in a private room, or for the host once it is over.
 	bool IsRestartAllowed() const;
 	// The end-screen keys of this frame: restart (when allowed) or leave.
