@@ -30,11 +30,11 @@ inline UQIRNMatchHud* MakeHud(FWorldHarness& Harness)
 	return CreateWidget<UQIRNMatchHud>(Player, UQIRNMatchHud::StaticClass());
 }
 
-// The HUD suites' rules: short team names, team modes with and without a score limit, a
+// The HUD suites' rules: team names, team modes with and without a score limit, a
 // free-for-all, modes against intruders (one without killstreaks), a map, a gun, attachments and killstreaks (one
 // asking for far too many kills).
 inline constexpr const char* HudTestRules = R"({
-	"teams": [{"short": "NORTH"}, {"short": "SOUTH"}],
+	"teams": [{"name": "North Watch", "short": "NORTH"}, {"name": "South Raiders", "short": "SOUTH"}],
 	"modes": {"tdm": {"kind": "team", "name": "Team Deathmatch"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
 	          "coop": {"kind": "pve"}, "museum": {"kind": "pve"}, "mission": {"kind": "pve"},
 	          "plain": {"kind": "pve", "streaks": false}},

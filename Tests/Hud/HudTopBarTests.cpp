@@ -360,7 +360,9 @@ TEST(HudTopBarTest, TheMissionStepAtTheLeft)
 	Fixture.Hud->SetKillcam(true);
 	Match.bKillcamPlaying = true;
 	Fixture.Paint();
-	EXPECT_EQ(Fixture.Drawn().Num(), 0);
+	ASSERT_NE(Fixture.FindText(TEXT("KILLCAM")), nullptr);
+	EXPECT_EQ(Fixture.FindText(TEXT("OBJECTIVE 2147483648 OF 0")), nullptr);
+	EXPECT_EQ(Fixture.FindText(TEXT("SECURE THE MUSEUM \u00B7 0:00")), nullptr);
 }
 
 TEST(HudTopBarTest, PicturesInTheHudFontsMatchTheirGoldens)

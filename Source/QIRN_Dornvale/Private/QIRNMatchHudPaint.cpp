@@ -32,6 +32,10 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 	const FQIRNHudPainter Painter{AllottedGeometry, OutDrawElements, LayerId, UiScale, BoxBrush, IconBrush, IconIndex, IconColumns,
 		FQIRNHudPainter::ComputeIconRows(Icons, IconColumns, IconIndex.Num()), FSlateApplication::Get().GetRenderer()->GetFontMeasureService()};
 
+	if (Frame.bKillcamPlaying)
+	{
+		PaintKillcamFrame(Painter, Frame);
+	}
 	bool bMissionPanel = false;
 	if (!Frame.bKillcamPlaying)
 	{
@@ -46,6 +50,19 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 		{
 			PaintWeaponPanel(Painter, Frame);
 		}
+	}
+
+	if (bDeathCard && !Bound->bOver)
+	{
+		PaintDeathCard(Painter, Frame);
+	}
+	if (Bound->State.Equals(TEXT("pregame"), ESearchCase::IgnoreCase) && !Bound->bOver)
+	{
+		PaintPregame(Painter, Frame);
+	}
+	if (Soldier->bScoreboardHeld && !OverData)
+	{
+		PaintScoreboard(Painter, Frame);
 	}
 
 	PlayAgainRect = FSlateRect();

@@ -13,6 +13,7 @@ class FJsonObject;
 class UQIRNMatch;
 class UTexture2D;
 struct FQIRNHudPainter;
+struct FQIRNScoreRow;
 struct FQIRNWeaponSlot;
 
 // One line of the kill feed: a kill (the first three strings and five flags) or a plain line
@@ -205,6 +206,15 @@ private:
 	void PaintHealthPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
 	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
+	// The killcam frame, the death card, the countdown before the match and the scoreboard.
+	void PaintKillcamFrame(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDeathCard(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintPregame(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintScoreboard(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// One scoreboard row at Top; values end at ColumnRight of their column.
+	void PaintScoreRow(const FQIRNHudPainter& Painter, const FQIRNScoreRow& Entry, float Left, float InnerWidth, float Top, float RowHeight, bool bCaptures,
+		const TFunctionRef<float(int32)>& ColumnRight) const;
 
 	// The end screen over everything; it writes the areas of the buttons it draws.
 	void PaintEndScreen(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
