@@ -240,7 +240,8 @@ TEST(HudPanelsTest, GrenadesAmmunitionAndWeapon)
 	// the tactical's, dimmed at none left.
 	ExpectText(Fixture, TEXT("2"), FVector2D(1884.0, 1036.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.9f));
 	ExpectText(Fixture, TEXT("0"), FVector2D(1810.0, 1036.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.3f));
-	const TArray<const FSlateDrawElement*> Chips = Fixture.FindBoxes(FVector2D(24.0, 24.0));
+	TArray<const FSlateDrawElement*> Chips = Fixture.FindBoxes(FVector2D(24.0, 24.0));
+	Chips.RemoveAll([](const FSlateDrawElement* Chip) { return Chip->Position.Y != 1030.0; });
 	ASSERT_EQ(Chips.Num(), 2);
 	EXPECT_EQ(Chips[0]->Position, FVector2D(1830.0, 1030.0));
 	EXPECT_EQ(Chips[1]->Position, FVector2D(1756.0, 1030.0));

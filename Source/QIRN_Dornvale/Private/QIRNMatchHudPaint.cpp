@@ -12,6 +12,8 @@ namespace
 {
 	// Layers above the paint's own that a drawn frame claims (the end screen's text is the top).
 	constexpr int32 LayersUsed = 12;
+	// The crosshair gives way to the sights from this aim amount on.
+	constexpr float CrosshairAimLimit = 0.6f;
 }
 
 int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& AllottedGeometry, const FSlateRect& MyCullingRect,
@@ -32,6 +34,11 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 	const FQIRNHudPainter Painter{AllottedGeometry, OutDrawElements, LayerId, UiScale, BoxBrush, IconBrush, IconIndex, IconColumns,
 		FQIRNHudPainter::ComputeIconRows(Icons, IconColumns, IconIndex.Num()), FSlateApplication::Get().GetRenderer()->GetFontMeasureService()};
 
+	PaintDamageVignette(Painter, Frame);
+	if (StunTime > 0.0f)
+	{
+		PaintStunFlash(Painter, Frame);
+	}
 	if (Frame.bKillcamPlaying)
 	{
 		PaintKillcamFrame(Painter, Frame);
@@ -39,10 +46,29 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 	bool bMissionPanel = false;
 	if (!Frame.bKillcamPlaying)
 	{
+		if (Soldier->bScoped)
+		{
+			PaintScopeMask(Painter, Frame);
+		}
 		PaintTopBar(Painter, Frame);
 		bMissionPanel = PaintMissionPanel(Painter, Frame);
 	}
 	PaintKillFeed(Painter, Frame, bMissionPanel);
+	if (Bound->bAlive && Soldier->AdsBlend < CrosshairAimLimit && !Frame.bKillcamPlaying && !Soldier->bSprinting && !Soldier->bScoped && Frame.Slot)
+	{
+		PaintCrosshair(Painter, Frame);
+	}
+	if (HitMarkerTime > 0.0f)
+	{
+		PaintHitMarker(Painter, Frame);
+	}
+	PaintDamageArcs(Painter, Frame);
+	PaintPopups(Painter, Frame);
+	if (Bound->bAlive && !Frame.bKillcamPlaying && !Bound->bOver)
+	{
+		PaintActionPrompt(Painter, Frame);
+	}
+	PaintBanners(Painter, Frame);
 	if (!Frame.bKillcamPlaying)
 	{
 		PaintHealthPanel(Painter, Frame);

@@ -207,6 +207,19 @@ private:
 	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
 	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 
+	// Combat feedback and centre messages: the damage vignette, the stun flash, the scope mask,
+	// the crosshair, the hit marker, damage arcs, popups, the action prompt, and the centre,
+	// objective and out-of-bounds banners.
+	void PaintDamageVignette(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintStunFlash(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintScopeMask(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintCrosshair(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintHitMarker(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDamageArcs(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintPopups(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintActionPrompt(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintBanners(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
 	// The killcam frame, the death card, the countdown before the match and the scoreboard.
 	void PaintKillcamFrame(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintDeathCard(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
