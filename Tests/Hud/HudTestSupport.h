@@ -99,13 +99,14 @@ struct FHudPaintFixture
 
 	const TArray<FSlateDrawElement>& Drawn() const { return Elements.GetDrawElements(); }
 
-	// The text element (not its shadow) showing exactly Text; null when there is none.
+	// The text element (not its shadow) showing exactly Text, the last drawn of the highest layer;
+	// null when there is none.
 	const FSlateDrawElement* FindText(const FString& Text) const
 	{
 		const FSlateDrawElement* Found = nullptr;
 		for (const FSlateDrawElement& Element : Drawn())
 		{
-			if (Element.ElementType == FSlateDrawElement::EElementType::Text && Element.Text == Text && (!Found || Element.Layer > Found->Layer))
+			if (Element.ElementType == FSlateDrawElement::EElementType::Text && Element.Text == Text && (!Found || Element.Layer >= Found->Layer))
 			{
 				Found = &Element;
 			}

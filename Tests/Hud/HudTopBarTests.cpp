@@ -194,7 +194,8 @@ TEST(HudTopBarTest, FlagChipsShowOwnersAndCaptures)
 		int32 Texts = 0;
 		for (const FSlateDrawElement& Element : Fixture.Drawn())
 		{
-			Texts += Element.Text == Key ? 1 : 0;
+			// (The minimap at the left shows the flags too.)
+			Texts += Element.Text == Key && Element.Position.X > 800.0 ? 1 : 0;
 		}
 		EXPECT_EQ(Texts, 1) << "no shadow under " << TCHAR_TO_UTF8(Key);
 	}

@@ -190,6 +190,14 @@ private:
 	// The end-screen keys of this frame: restart (when allowed) or leave.
 	void HandleEndScreenKeys();
 
+	// The minimap (heading up, 70 m across) and the compass strip. A world point in centimetres
+	// on the minimap of the player at Foot facing Yaw (radians), and a minimap point held inside
+	// the square's edge.
+	void PaintMinimap(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintCompass(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	static FVector2D ProjectToMinimap(const FVector& Point, const FVector& Foot, float Yaw, float Scale);
+	static FVector2D ClampToMinimap(const FVector2D& Point, float Scale);
+
 	// The top bar by mode kind, and the mission step at the left.
 	void PaintTopBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintTeamBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
