@@ -136,3 +136,56 @@ TEST(HudMinimapTest, TheCompassFollowsTheHeading)
 	ExpectText(Fixture, TEXT("E"), FVector2D(960.0 - 6.75 / 2, 21.0), QIRNHudColors::HudText);
 	EXPECT_EQ(Fixture.FindText(TEXT("N")), nullptr);
 }
+
+TEST(HudMinimapTest, MarkersInTheWorldStayOnScreen)
+{
+	FHudPaintFixture Fixture;
+	ASSERT_TRUE(Fixture.IsReady());
+	UQIRNMatch& Match = *Fixture.Match;
+	Match.Mode = TEXT("plain");
+	Match.MyTeam = 0;
+	// One frame, so that the player's view is the soldier's camera (the HUD's tick sets its scale).
+	Fixture.Harness.Tick();
+	Fixture.Hud->UiScale = 1.0f;
+	FVector Eye;
+	FRotator View;
+	Fixture.Harness.World()->GetFirstPlayerController()->GetPlayerViewPoint(Eye, View);
+	ASSERT_TRUE(Eye.Equals(Fixture.Soldier->EyeLocation, 0.01));
+	const FVector Ahead = View.Vector();
+	const FVector Right = FRotationMatrix(View).GetScaledAxis(EAxis::Y);
+	const auto Flag = [&](const TCHAR* Key, int32 Owner, const FVector& Point)
+	{
+		FQIRNFlagPoint Marker;
+		Marker.Key = Key;
+		Marker.Owner = Owner;
+		Marker.Position = Point - FVector(0.0, 0.0, 220.0);
+		return Marker;
+	};
+	// Straight ahead 10 m; straight behind 20 m; far to the right 30 m (off the screen's side).
+	Match.Flags = {Flag(TEXT("A"), 0, Eye + Ahead * 1000.0), Flag(TEXT("B"), 1, Eye - Ahead * 2000.0), Flag(TEXT("C"), -1, Eye + Ahead * 100.0 + Right * 3000.0)};
+	Match.Mission = MakeShared<FJsonObject>();
+	Fixture.Paint();
+
+	const struct
+	{
+		const TCHAR* Key;
+		FVector2D At;
+		FLinearColor Colour;
+		const TCHAR* Distance;
+	} Markers[] = {{TEXT("A"), FVector2D(960.0, 540.0), QIRNHudColors::HudAlly, TEXT("10m")},
+		// Behind: mirrored left to right and 40 px above the bottom (then held 60 px inside it).
+		{TEXT("B"), FVector2D(960.0, 1020.0), QIRNHudColors::HudEnemy, TEXT("20m")},
+		{TEXT("C"), FVector2D(1880.0, 540.0), QIRNHudColors::HudGrey, TEXT("30m")}};
+	const TArray<const FSlateDrawElement*> Rings = Fixture.FindBoxes(FVector2D(30.0, 30.0));
+	ASSERT_EQ(Rings.Num(), 3);
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		const auto& Marker = Markers[Index];
+		SCOPED_TRACE(TCHAR_TO_UTF8(Marker.Key));
+		EXPECT_TRUE(Rings[Index]->Position.Equals(Marker.At - FVector2D(15.0, 15.0), 0.01)) << TCHAR_TO_UTF8(*Rings[Index]->Position.ToString());
+		EXPECT_EQ(Rings[Index]->Brush.OutlineSettings.Color.GetSpecifiedColor(), Marker.Colour);
+		const FSlateDrawElement* Distance = Fixture.FindText(Marker.Distance);
+		ASSERT_NE(Distance, nullptr);
+		EXPECT_NEAR(Distance->Position.Y, Marker.At.Y + 17.0, 0.01);
+	}
+}

@@ -50,6 +50,8 @@ int32 UQIRNMatchHud::NativePaint(const FPaintArgs& Args, const FGeometry& Allott
 		{
 			PaintScopeMask(Painter, Frame);
 		}
+		PaintNameplates(Painter, Frame);
+		PaintWorldMarkers(Painter, Frame);
 		PaintMinimap(Painter, Frame);
 		PaintCompass(Painter, Frame);
 		PaintTopBar(Painter, Frame);

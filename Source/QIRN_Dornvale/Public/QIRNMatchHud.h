@@ -190,6 +190,12 @@ private:
 	// The end-screen keys of this frame: restart (when allowed) or leave.
 	void HandleEndScreenKeys();
 
+	// Names over the other players, and the markers over the flags and the mission target; a
+	// world point in widget units through the owning player's view (false when it cannot be).
+	void PaintNameplates(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintWorldMarkers(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	bool ToWidget(const FVector& Point, const FQIRNHudPainter& Painter, FVector2D& OutPoint) const;
+
 	// The minimap (heading up, 70 m across) and the compass strip. A world point in centimetres
 	// on the minimap of the player at Foot facing Yaw (radians), and a minimap point held inside
 	// the square's edge.
