@@ -9,6 +9,8 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "Kismet/GameplayStatics.h"
+#include "QIRNGameState.h"
+#include "QIRNPlayerState.h"
 #include "ScriptMembers.h"
 #include "ShooterContent.h"
 #include "UObject/ScriptClass.h"
@@ -18,21 +20,6 @@ namespace
 {
 	constexpr float Frame = 1.0f / 60.0f;
 
-	// Stands in for the listen-server game state and player state, found by their reflected names.
-	UClass* MatchStateClass()
-	{
-		static UClass* Class = FScriptClassBuilder(TEXT("/Game/Tests/QIRNGameState"), TEXT("QIRNGameState"), AGameStateBase::StaticClass())
-								   .AddProperty<FString>(TEXT("Mode"), FString(TEXT("coop")))
-								   .AddProperty<bool>(TEXT("bMatchOver"), false)
-								   .AddProperty<FString>(TEXT("WinnerName"), FString())
-								   .Build();
-		return Class;
-	}
-	UClass* MatchPlayerStateClass()
-	{
-		static UClass* Class = FScriptClassBuilder(TEXT("/Game/Tests/QIRNPlayerState"), TEXT("QIRNPlayerState"), APlayerState::StaticClass()).Build();
-		return Class;
-	}
 	UClass* PickupClass()
 	{
 		static UClass* Class =
@@ -74,11 +61,11 @@ namespace
 TEST_F(MatchSoundTest, StingersMarkTheStartAndEndOfEachMatch)
 {
 	UWorld* World = Game.World();
-	AGameStateBase* State = World->SpawnActor<AGameStateBase>(MatchStateClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	AGameStateBase* State = World->SpawnActor<AGameStateBase>(AQIRNGameState::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 	ASSERT_NE(State, nullptr);
 	World->SetGameState(State);
 	APlayerController* Controller = World->GetFirstPlayerController();
-	APlayerState* Player = World->SpawnActor<APlayerState>(MatchPlayerStateClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	APlayerState* Player = World->SpawnActor<APlayerState>(AQIRNPlayerState::StaticClass(), FVector::ZeroVector, FRotator::ZeroRotator);
 	Player->SetPlayerName(TEXT("Mira"));
 	Controller->PlayerState = Player;
 

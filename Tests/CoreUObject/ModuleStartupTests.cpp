@@ -35,8 +35,9 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// The module's headers with reflected types today, each record named by its first type, in the
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
-	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGraphics"), TEXT("QIRNMatchHud"), TEXT("QIRNMatchMode"),
-								  TEXT("QIRNMatch"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"), TEXT("QIRNPuppetAnim"), TEXT("QIRNUiAction"), TEXT("QIRNViewmodel"), TEXT("QIRNMatchController"), TEXT("QIRNPuppet"), TEXT("EQIRNMove"), TEXT("QIRNUiBase")}))
+	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGameState"), TEXT("QIRNGraphics"), TEXT("QIRNHudLibrary"), TEXT("QIRNLobby"), TEXT("QIRNMatchHud"),
+								  TEXT("QIRNMatchMode"), TEXT("QIRNMatch"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"), TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"), TEXT("QIRNUiAction"),
+								  TEXT("QIRNViewmodel"), TEXT("QIRNWebBridge"), TEXT("QIRNMatchController"), TEXT("QIRNPuppet"), TEXT("EQIRNMove"), TEXT("QIRNUiBase"), TEXT("QIRNWebUi"), TEXT("QIRNWebUiOverlay")}))
 		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
@@ -53,6 +54,7 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 			EXPECT_EQ(FindObject<UClass>(nullptr, *(FString(TEXT("/Script/QIRN_Dornvale.")) + Class->GetName())), Class);
 		}
 	}
-	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGraphics", "QIRNMatch", "QIRNMatchHud",
-								 "QIRNMatchController", "QIRNMatchMode", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNPuppet", "QIRNPuppetAnim", "QIRNSoldier", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel"})) << "the package holds exactly the module's reflected types";
+	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGameState", "QIRNGraphics", "QIRNHudLibrary", "QIRNLobby", "QIRNMatch",
+								 "QIRNMatchController", "QIRNMatchHud", "QIRNMatchMode", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNPlayerState", "QIRNPuppet", "QIRNPuppetAnim",
+								 "QIRNSoldier", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel", "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay"})) << "the package holds exactly the module's reflected types";
 }

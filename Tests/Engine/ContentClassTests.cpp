@@ -6,6 +6,8 @@
 
 #include "Engine/ContentClassLoader.h"
 #include "GameFramework/Character.h"
+#include "GameFramework/GameModeBase.h"
+#include "GameFramework/GameStateBase.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/FileHelper.h"
 #include "ScriptMembers.h"
@@ -42,6 +44,13 @@ FWorldHarness::FOptions ArmoryContent()
 		{TEXT("Armory/Blueprints/BP_BigByte.json"),
 			TEXT(R"({"superClass": "/Script/Engine.Actor", "properties": [{"name": "Level", "type": "byte", "default": 256}]})")},
 		{TEXT("Armory/Blueprints/Notes.txt"), TEXT("not a class")},
+		{TEXT("Armory/Blueprints/BP_Rules.json"), TEXT(R"({"superClass": "/Script/Engine.GameModeBase",
+			"defaults": {"DefaultPawnClass": "/Game/Armory/Blueprints/BP_Guard.BP_Guard_C", "GameStateClass": "/Script/Engine.GameStateBase"}})")},
+		{TEXT("Armory/Blueprints/BP_WrongDefault.json"),
+			TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"GameStateClass": "/Game/Armory/Blueprints/BP_Guard.BP_Guard_C"}})")},
+		{TEXT("Armory/Blueprints/BP_NoSuchDefault.json"),
+			TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"Referee": "/Script/Engine.GameStateBase"}})")},
+		{TEXT("Armory/Blueprints/BP_NumberDefault.json"), TEXT(R"({"superClass": "/Script/Engine.GameModeBase", "defaults": {"DefaultPlayerName": "Guard"}})")},
 	};
 	return Options;
 }
@@ -71,11 +80,11 @@ TEST(ContentClasses, TheProjectsClassesAreRegisteredAtStartUpAndGoAtExit)
 		EXPECT_NE(Rifle, Pistol);
 
 		// Registering the folder again keeps the classes; one no longer found is registered again.
-		EXPECT_EQ(FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints")), TArray<UClass*>({Character}));
+		EXPECT_TRUE(FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints")).Contains(Character));
 		EXPECT_EQ(ShooterContent::CharacterClass(), Character);
 		FScriptClassBuilder::Unregister(Pistol);
 		EXPECT_EQ(ShooterContent::PistolClass(), nullptr);
-		const TArray<UClass*> Weapons = FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints/Weapons"));
+		const TArray<UClass*> Weapons = FContentClassLoader::RegisterFolder(TEXT("Variant_Shooter/Blueprints/Pickups/Weapons"));
 		EXPECT_EQ(Weapons.Num(), 2);
 		EXPECT_NE(ShooterContent::PistolClass(), nullptr) << "a class no longer found is registered again";
 		EXPECT_EQ(ShooterContent::RifleClass(), Rifle);
@@ -129,6 +138,15 @@ TEST(ContentClasses, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeN
 {
 	FWorldHarness Harness{{{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), ArmoryIni, ArmoryContent()};
 	ASSERT_TRUE(Harness.IsOpen());
+	// Inherited class references by path, on the default object and on every instance.
+	UClass* Rules = FindObject<UClass>(nullptr, TEXT("/Game/Armory/Blueprints/BP_Rules.BP_Rules_C"));
+	ASSERT_NE(Rules, nullptr);
+	for (const AGameModeBase* Mode : {Rules->GetDefaultObject<AGameModeBase>(), NewObject<AGameModeBase>(GetTransientPackage(), Rules)})
+	{
+		EXPECT_EQ(Mode->DefaultPawnClass.Get(), FindObject<UClass>(nullptr, GuardPath));
+		EXPECT_EQ(Mode->GameStateClass.Get(), AGameStateBase::StaticClass());
+	}
+
 	UClass* Guard = FindObject<UClass>(nullptr, GuardPath);
 	UClass* Sergeant = FindObject<UClass>(nullptr, TEXT("/Game/Armory/Blueprints/BP_Sergeant.BP_Sergeant_C"));
 	ASSERT_NE(Guard, nullptr);
@@ -154,7 +172,8 @@ TEST(ContentClasses, DescriptionsGiveTypesDefaultsAndSuperClassesAndBadOnesMakeN
 
 	for (const TCHAR* Path : {TEXT("/Game/Armory/Blueprints/BP_Broken.BP_Broken_C"), TEXT("/Game/Armory/Blueprints/BP_NoSuper.BP_NoSuper_C"),
 			 TEXT("/Game/Armory/Blueprints/BP_OddType.BP_OddType_C"), TEXT("/Game/Armory/Blueprints/BP_BigByte.BP_BigByte_C"),
-			 TEXT("/Game/Armory/Blueprints/Notes.Notes_C")})
+			 TEXT("/Game/Armory/Blueprints/Notes.Notes_C"), TEXT("/Game/Armory/Blueprints/BP_WrongDefault.BP_WrongDefault_C"),
+			 TEXT("/Game/Armory/Blueprints/BP_NoSuchDefault.BP_NoSuchDefault_C"), TEXT("/Game/Armory/Blueprints/BP_NumberDefault.BP_NumberDefault_C")})
 	{
 		EXPECT_EQ(FindObject<UClass>(nullptr, Path), nullptr) << TCHAR_TO_UTF8(Path);
 	}
@@ -168,7 +187,8 @@ TEST(ContentClasses, MapsPlaceTheClassesByPathWithTheirPropertyValues)
 {
 	// A fresh project with the template's content files and a map that places two of its classes.
 	FWorldHarness::FOptions Options;
-	for (const TCHAR* File : {TEXT("Variant_Shooter/Blueprints/BP_ShooterCharacter.json"), TEXT("Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.json")})
+	for (const TCHAR* File : {TEXT("Variant_Shooter/Blueprints/BP_ShooterCharacter.json"), TEXT("Variant_Shooter/Blueprints/Weapons/BP_ShooterWeaponBase.json"),
+			 TEXT("Variant_Shooter/Blueprints/Pickups/Weapons/BP_ShooterWeapon_Rifle.json")})
 	{
 		const char* Root = std::getenv("QIRN_ROOT");
 		ASSERT_NE(Root, nullptr);
@@ -181,7 +201,8 @@ TEST(ContentClasses, MapsPlaceTheClassesByPathWithTheirPropertyValues)
 		{"class": "%s", "name": "RackRifle", "location": [200, 0, 50], "properties": {"Current Bullets": 12}}]})"),
 		ShooterContent::CharacterPath, ShooterContent::RiflePath);
 	FWorldHarness Harness{{{TEXT("L_Armory"), Map}}, TEXT("L_Armory"),
-		TEXT("[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n"), Options};
+		TEXT("[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n")
+		TEXT("+ClassFolders=Variant_Shooter/Blueprints/Pickups/Weapons\n"), Options};
 	ASSERT_TRUE(Harness.IsOpen());
 	AActor* Guard = UGameplayStatics::GetActorOfClass(Harness.World(), ShooterContent::CharacterClass());
 	AActor* Rifle = UGameplayStatics::GetActorOfClass(Harness.World(), ShooterContent::RifleClass());

@@ -142,11 +142,12 @@ TEST(GameExecutable, MapsPlaceTheSampleContentClassesByTheirContentPaths)
 	std::filesystem::create_directories(Project.Path() + "Content/Maps");
 	std::filesystem::copy(ProjectRoot() + "/Content/Variant_Shooter", Project.Path() + "Content/Variant_Shooter", std::filesystem::copy_options::recursive);
 	std::ofstream(Project.Path() + "Config/DefaultEngine.ini")
-		<< "[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n";
+		<< "[ContentClasses]\n+ClassFolders=Variant_Shooter/Blueprints\n+ClassFolders=Variant_Shooter/Blueprints/Weapons\n"
+		   "+ClassFolders=Variant_Shooter/Blueprints/Pickups/Weapons\n";
 	std::ofstream(Project.Path() + "Content/Maps/L_Armory.json") << R"({"actors": [
 		{"class": "/Game/Variant_Shooter/Blueprints/BP_ShooterCharacter.BP_ShooterCharacter_C", "name": "Guard",
 		 "location": [0, 0, 100], "properties": {"Current HP": 40}},
-		{"class": "/Game/Variant_Shooter/Blueprints/Weapons/BP_ShooterWeapon_Rifle.BP_ShooterWeapon_Rifle_C", "name": "RackRifle",
+		{"class": "/Game/Variant_Shooter/Blueprints/Pickups/Weapons/BP_ShooterWeapon_Rifle.BP_ShooterWeapon_Rifle_C", "name": "RackRifle",
 		 "location": [200, 0, 50]}]})";
 	const FRun Run = RunWith("", "L_Armory -Frames=3 -Unpaced -project='" + Project.Path() + "'");
 	EXPECT_EQ(Run.ExitCode, 0) << Run.Output;

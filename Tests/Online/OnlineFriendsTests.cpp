@@ -3,9 +3,11 @@
 #include "Audio/AudioLog.h"
 #include "CredentialStore.h"
 #include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
 #include "Misc/TestClock.h"
+#include "QIRNMatch.h"
 #include "ScopedTempDir.h"
 #include "Sound/SoundWave.h"
 #include "StandInSite.h"
@@ -41,6 +43,24 @@ namespace
 				Result.Message = Message;
 			});
 	}
+
+	// The keys of the key events that reach it.
+	class FPassedKeys : public IInputProcessor
+	{
+	public:
+		void Tick(const float DeltaTime, FSlateApplication& SlateApp, TSharedRef<ICursor> Cursor) override {}
+		bool HandleKeyDownEvent(FSlateApplication& SlateApp, const FKeyEvent& InKeyEvent) override { return Pass(InKeyEvent.GetKey()); }
+		bool HandleKeyUpEvent(FSlateApplication& SlateApp, const FKeyEvent& InKeyEvent) override { return Pass(InKeyEvent.GetKey()); }
+
+		TArray<FKey> Keys;
+
+	private:
+		bool Pass(const FKey& Key)
+		{
+			Keys.Add(Key);
+			return false;
+		}
+	};
 
 	// The game on the menu map against the stand-in site, on the test clock, with "ann" signed in.
 	class OnlineFriendsTest : public ::testing::Test
@@ -421,4 +441,119 @@ TEST_F(OnlineFriendsTest, PresenceOnAListenServerSaysPvpAndHosting)
 	Clock.Advance(5.0);
 	ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/presence").size() == Before + 2; }));
 	EXPECT_EQ(RequestsTo("/api/presence").back().Body, R"({"activity":"pvp","hosting":true})");
+}
+
+// A new sign-in without a sign-out starts from empty lists, not with the earlier account's.
+TEST_F(OnlineFriendsTest, ASignInReplacingAnotherStartsWithEmptyLists)
+{
+	Site.Script("GET", "/api/friends", SiteReply::Json(200, R"({"friends":[{"name":"cat","online":true}],"incoming":[{"name":"dan"}],"outgoing":[{"name":"eve"}]})"));
+	Site.Enqueue("POST", "/api/presence", SiteReply::Json(200, R"({"invites":[{"id":4,"from":"cat"}]})"));
+	ASSERT_TRUE(RunUntil([&] { return Online->Friends.Num() == 1 && Online->Invites.Num() == 1; }));
+	ASSERT_EQ(Online->OutgoingRequests.Num(), 1);
+
+	SignIn("bob");
+	EXPECT_TRUE(Online->Friends.IsEmpty());
+	EXPECT_TRUE(Online->IncomingRequests.IsEmpty());
+	EXPECT_TRUE(Online->OutgoingRequests.IsEmpty());
+	EXPECT_TRUE(Online->Invites.IsEmpty());
+	EXPECT_EQ(Online->CountOnlineFriends(), 0);
+}
+
+// The answer to an accepted invite joins the game it names only under the sign-in that accepted.
+TEST_F(OnlineFriendsTest, AnAcceptReplyJoinsOnlyUnderTheSignInThatSentIt)
+{
+	struct FCase
+	{
+		const char* Between;
+		std::function<void()> Change;
+		bool bJoins;
+	};
+	// Joining comes last: it leaves the menu.
+	const FCase Cases[] = {
+		{"a sign-out", [&] { Online->ClearSession(); }, false},
+		{"bob signing in", [&] { SignIn("bob"); }, false},
+		{"nothing", [] {}, true},
+	};
+	UQIRNMatch* Match = UQIRNMatch::Get(Game->World());
+	ASSERT_NE(Match, nullptr);
+	int32 Id = 20;
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Between);
+		SignIn("ann");
+		++Id;
+		Site.ClearScripts();
+		Site.Enqueue("POST", "/api/presence", SiteReply::Json(200, "{\"invites\":[{\"id\":" + std::to_string(Id) + ",\"from\":\"bob\",\"mode\":\"tdm\"}]}"));
+		Site.Script("POST", "/api/invites/*", SiteReply::Json(200, R"({"address":"CLOUD:ROOM42","host":"bob","mode":"tdm"})"));
+		ASSERT_TRUE(RunUntil([&] { return Online->Invites.Num() == 1; }));
+		const std::string Accept = "/api/invites/" + std::to_string(Id) + "/accept";
+
+		// Replies arrive from the engine loop, so the change comes before this one can.
+		Online->RespondToInvite(Id, true);
+		Case.Change();
+		ASSERT_TRUE(RunUntil([&] { return RequestsTo(Accept).size() == 1; }));
+		const auto Answered = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+		RunUntil([&] { return std::chrono::steady_clock::now() > Answered; });
+		if (Case.bJoins)
+		{
+			ASSERT_TRUE(RunUntil([&] { return Game->World()->GetMapName() == TEXT("L_QIRN_FPS"); }));
+			EXPECT_EQ(Online->GetNotice(), TEXT("Joining bob's crossplay game..."));
+			EXPECT_EQ(FString(Game->World()->URL.GetOption(TEXT("qirnmatch="), TEXT(""))), TEXT("ROOM42"));
+		}
+		else
+		{
+			EXPECT_FALSE(Match->bPending);
+			EXPECT_EQ(Game->World()->GetMapName(), TEXT("L_QIRN_Menu"));
+			EXPECT_EQ(Online->GetNotice(), TEXT("Joining bob's game..."));
+		}
+	}
+}
+
+// F1 or D-pad up accepts and F2 or D-pad down declines the newest invite, once per press: repeats,
+// other keys and keys without an invite pass on.
+TEST_F(OnlineFriendsTest, InviteKeysAnswerTheNewestInviteOncePerPress)
+{
+	Site.Enqueue("POST", "/api/presence", SiteReply::Json(200, R"({"invites":[{"id":5,"from":"cat"},{"id":6,"from":"dan"},{"id":7,"from":"eve"}]})"));
+	Site.Script("POST", "/api/invites/*", SiteReply::Json(404, R"({"error":"That invite has expired."})"));
+	ASSERT_TRUE(RunUntil([&] { return Online->Invites.Num() == 3; }));
+	FSlateApplication& App = FSlateApplication::Get();
+	const TSharedPtr<FPassedKeys> Behind = MakeShared<FPassedKeys>();
+	ASSERT_TRUE(App.RegisterInputPreProcessor(Behind));
+
+	struct FPress
+	{
+		FKey Key;
+		bool bRepeat;
+		std::vector<int32> InvitesAfter;
+		bool bPassesOn;
+	};
+	const FPress Presses[] = {
+		{EKeys::F1, true, {7, 6, 5}, true},
+		{EKeys::F3, false, {7, 6, 5}, true},
+		{EKeys::F1, false, {6, 5}, false},
+		{EKeys::F1, true, {6, 5}, true},
+		{EKeys::Gamepad_DPad_Down, false, {5}, false},
+		{EKeys::Gamepad_DPad_Up, false, {}, false},
+		{EKeys::F2, false, {}, true},
+	};
+	for (const FPress& Press : Presses)
+	{
+		SCOPED_TRACE(Utf8(Press.Key.ToString()) + (Press.bRepeat ? " repeat" : ""));
+		Behind->Keys.Reset();
+		App.ProcessKeyDownEvent(FKeyEvent(Press.Key, 0, Press.bRepeat));
+		std::vector<int32> Ids;
+		for (const FQIRNInvite& Invite : Online->Invites)
+		{
+			Ids.push_back(Invite.Id);
+		}
+		EXPECT_EQ(Ids, Press.InvitesAfter);
+		EXPECT_EQ(Behind->Keys.Contains(Press.Key), Press.bPassesOn);
+		// Key-ups are never answered.
+		App.ProcessKeyUpEvent(FKeyEvent(Press.Key));
+		EXPECT_TRUE(Behind->Keys.Contains(Press.Key));
+	}
+	ASSERT_TRUE(RunUntil([&] { return RequestsTo("/api/invites/5/accept").size() == 1; }));
+	EXPECT_EQ(RequestsTo("/api/invites/7/accept").size(), 1u);
+	EXPECT_EQ(RequestsTo("/api/invites/6/decline").size(), 1u);
+	EXPECT_EQ(RequestsTo("/api/invites/6/accept").size(), 0u);
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -25,6 +27,33 @@ namespace
 			return Path.compare(0, Pattern.size() - 1, Pattern, 0, Pattern.size() - 1) == 0;
 		}
 		return Pattern == Path;
+	}
+
+	// GET /play/<name>: the site's own page files, by plain file name only.
+	std::optional<SiteReply> PageFile(const SiteRequest& Request)
+	{
+		static const std::string Prefix = "/play/";
+		const std::string Path = Request.Path();
+		if (Request.Method != "GET" || Path.compare(0, Prefix.size(), Prefix) != 0)
+		{
+			return std::nullopt;
+		}
+		const std::string Name = Path.substr(Prefix.size());
+		const bool bPlain = !Name.empty() && Name[0] != '.' && std::all_of(Name.begin(), Name.end(), [](char Char)
+		{
+			return (Char >= 'a' && Char <= 'z') || (Char >= 'A' && Char <= 'Z') || (Char >= '0' && Char <= '9') || Char == '.' || Char == '-' || Char == '_';
+		});
+		std::ifstream File(bPlain ? std::string(QIRN_SITE_PAGES_DIR) + "/" + Name : std::string(), std::ios::binary);
+		if (!File)
+		{
+			return std::nullopt;
+		}
+		std::ostringstream Body;
+		Body << File.rdbuf();
+		const bool bHtml = Name.size() > 5 && Name.compare(Name.size() - 5, 5, ".html") == 0;
+		SiteReply Reply;
+		Reply.Body = Body.str();
+		return Reply.WithHeader("Content-Type", bHtml ? "text/html; charset=utf-8" : "text/plain; charset=utf-8");
 	}
 }
 
@@ -229,6 +258,10 @@ SiteReply StandInSite::Route(const SiteRequest& Request)
 		if (std::optional<SiteReply> Reply = Accounts.Answer(Request))
 		{
 			return std::move(*Reply);
+		}
+		if (std::optional<SiteReply> Page = PageFile(Request))
+		{
+			return std::move(*Page);
 		}
 	}
 	return SiteReply::NotFound();

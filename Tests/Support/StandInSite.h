@@ -54,7 +54,9 @@ struct SiteSocketEnd
 //     every path with that prefix; exact paths before prefixes, longer prefixes first). Within
 //     a route: the next queued reply, else its handler, else its fixed reply;
 //  2. the built-in account service (SiteAccounts), unless switched off;
-//  3. SiteReply::NotFound(): 404 {"error":"not found"}.
+//  3. the site's own page files for GET /play/<name> (Tests/Support/SitePages), unless the
+//     built-in service is switched off;
+//  4. SiteReply::NotFound(): 404 {"error":"not found"}.
 // A reply with status 101 accepts a websocket upgrade (the built-in service gives it for
 // GET /api/room/<code>/ws); scripting that path with another status refuses the upgrade.
 // The answer observer, when set, then sees each request with the reply chosen for it.

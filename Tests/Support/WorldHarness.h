@@ -173,6 +173,11 @@ private:
 			CommandLine += TEXT(" -project=\"") + ProjectDir + TEXT("\"");
 		}
 		CommandLine += TEXT(" ") + Options.CommandLine;
+		// Pages need a browser process; only tests that name the browser get one.
+		if (!Options.CommandLine.Contains(TEXT("-WebBrowserExecutable=")))
+		{
+			CommandLine += TEXT(" -NoWebBrowser");
+		}
 		if (Loop.PreInit(*CommandLine) != 0)
 		{
 			return;

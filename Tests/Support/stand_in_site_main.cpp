@@ -1,9 +1,10 @@
 // qirn_stand_in_site: runs the stand-in site from the command line for the demos.
-//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME] [--room BOTS]
-// The password of --user is read from the environment variable QIRN_SITE_PASSWORD, so it
+//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS]
+// The password of every --user is read from the environment variable QIRN_SITE_PASSWORD, so it
 // never shows in the process list. Prints "site <url>" first (the room websocket is under
 // /api/room/<code>/ws), then one line per request it answers: "<method> <path> -> <status>";
-// headers, bodies and query strings (passwords, tokens) are never printed. With --room every
+// headers, bodies and query strings (passwords, tokens) are never printed, except the body of a
+// match report, which holds only a player's result: "match report <JSON>". With --room every
 // room socket gets a room with that many bots walking about (welcome, 20 snapshots a second,
 // pongs) that plays a short match with at least two bots; at the end it prints the room's record
 // of the match, what the room received (the count of each message type) and how each socket ended. Runs until interrupted (Ctrl+C) or terminated.
@@ -19,13 +20,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 	int Usage()
 	{
-		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME] [--room BOTS]\n"
-			"  --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
+		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS]\n"
+			"  every --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
 		return 2;
 	}
 
@@ -49,7 +51,7 @@ int main(int Argc, char** Argv)
 	unsigned long Port = 0;
 	bool bTls = false;
 	std::string CertOut;
-	std::string User;
+	std::vector<std::string> Users;
 	long Bots = -1;
 	for (int i = 1; i < Argc; ++i)
 	{
@@ -83,7 +85,7 @@ int main(int Argc, char** Argv)
 		}
 		else if (Arg == "--user" && bHasValue)
 		{
-			User = Argv[++i];
+			Users.push_back(Argv[++i]);
 		}
 		else
 		{
@@ -92,7 +94,7 @@ int main(int Argc, char** Argv)
 	}
 
 	StandInSite Site;
-	if (!User.empty())
+	for (const std::string& User : Users)
 	{
 		const char* Password = std::getenv("QIRN_SITE_PASSWORD");
 		if (!Password || !*Password)
@@ -105,6 +107,10 @@ int main(int Argc, char** Argv)
 	Site.SetAnswerObserver([](const SiteRequest& Request, const SiteReply& Reply)
 	{
 		std::printf("%s %s -> %d\n", Printable(Request.Method).c_str(), Printable(Request.Path()).c_str(), Reply.Status);
+		if (Request.Path() == "/api/match")
+		{
+			std::printf("match report %s\n", Printable(Request.Body).c_str());
+		}
 		std::fflush(stdout);
 	});
 

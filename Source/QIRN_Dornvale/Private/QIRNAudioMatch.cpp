@@ -7,9 +7,9 @@
 #include "EngineUtils.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
-#include "GameFramework/GameStateBase.h"
 #include "GameFramework/PlayerController.h"
-#include "GameFramework/PlayerState.h"
+#include "QIRNGameState.h"
+#include "QIRNPlayerState.h"
 #include "UObject/UnrealType.h"
 
 #include <cmath>
@@ -140,18 +140,6 @@ namespace
 		{4, TEXT("SFX_Land"), {0.5f, 0.8f}},
 	};
 
-	bool ClassChainNamed(const UObject* Object, const TCHAR* Name)
-	{
-		for (const UClass* Class = Object->GetClass(); Class; Class = Class->GetSuperClass())
-		{
-			if (Class->GetName().Equals(Name, ESearchCase::CaseSensitive))
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
 	UObject* GetObjectMember(const UObject* Object, FName Member)
 	{
 		const FObjectPropertyBase* Property = Object ? CastField<FObjectPropertyBase>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
@@ -162,25 +150,6 @@ namespace
 	{
 		const FBoolProperty* Property = Object ? CastField<FBoolProperty>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
 		return Property && Property->GetPropertyValue_InContainer(Object);
-	}
-
-	FString GetStringMember(const UObject* Object, FName Member)
-	{
-		const FStrProperty* Property = Object ? CastField<FStrProperty>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
-		return Property ? Property->GetPropertyValue_InContainer(Object) : FString();
-	}
-
-	// The state of the listen-server game state ("QIRNGameState"); false for any other.
-	bool ReadMatchState(const AGameStateBase* GameState, FString& Mode, bool& bMatchOver, FString& WinnerName)
-	{
-		if (!GameState || !ClassChainNamed(GameState, TEXT("QIRNGameState")))
-		{
-			return false;
-		}
-		Mode = GetStringMember(GameState, TEXT("Mode"));
-		bMatchOver = GetBoolMember(GameState, TEXT("bMatchOver"));
-		WinnerName = GetStringMember(GameState, TEXT("WinnerName"));
-		return true;
 	}
 }
 
@@ -224,11 +193,8 @@ void UQIRNAudio::PlayMatchAudio(UWorld* World, float DeltaSeconds)
 		PlayNamed2D(TEXT("ST_MatchStart"), MusicVolume * 0.55f + 0.1f, 1.0f);
 	}
 
-	FString Mode;
-	FString WinnerName;
-	bool bMatchOver = false;
-	const bool bListenGame = ReadMatchState(World->GetGameState(), Mode, bMatchOver, WinnerName);
-	if (bListenGame && bMatchOver)
+	const AQIRNGameState* MatchState = World->GetGameState<AQIRNGameState>();
+	if (MatchState && MatchState->bMatchOver)
 	{
 		if (!bMatchEndPlayed)
 		{
@@ -238,10 +204,9 @@ void UQIRNAudio::PlayMatchAudio(UWorld* World, float DeltaSeconds)
 				Music->FadeOut(1.2f, 0.0f, EAudioFaderCurve::Linear);
 				Music = nullptr;
 			}
-			const APlayerState* PlayerState = Controller ? Controller->PlayerState.Get() : nullptr;
-			const bool bOwnWin = PlayerState && ClassChainNamed(PlayerState, TEXT("QIRNPlayerState")) &&
-								 WinnerName.Equals(PlayerState->GetPlayerName(), ESearchCase::IgnoreCase);
-			const bool bWon = !Mode.Equals(TEXT("pvp"), ESearchCase::IgnoreCase) || bOwnWin;
+			const AQIRNPlayerState* PlayerState = AQIRNPlayerState::FromController(Controller);
+			const bool bOwnWin = PlayerState && MatchState->WinnerName.Equals(PlayerState->GetPlayerName(), ESearchCase::IgnoreCase);
+			const bool bWon = !MatchState->IsPvP() || bOwnWin;
 			PlayNamed2D(bWon ? TEXT("ST_Victory") : TEXT("ST_Defeat"), MusicVolume * 0.8f + 0.1f, 1.0f);
 		}
 	}

@@ -197,11 +197,11 @@ void UQIRNMatch::OnWorldReady(UWorld* InWorld)
 	Hud.Reset();
 	if (APlayerController* Controller = InWorld ? InWorld->GetFirstPlayerController() : nullptr)
 	{
-		if (UQIRNMatchHud* MatchHud = CreateWidget<UQIRNMatchHud>(Controller, UQIRNMatchHud::StaticClass()))
+		if (UQIRNMatchHud* Made = CreateWidget<UQIRNMatchHud>(Controller))
 		{
-			MatchHud->AddToViewport(5);
-			MatchHud->BindMatch(this);
-			Hud = MatchHud;
+			Made->AddToViewport(5);
+			Made->BindMatch(this);
+			Hud = Made;
 		}
 		Controller->SetInputMode(FInputModeGameOnly());
 		Controller->SetShowMouseCursor(false);

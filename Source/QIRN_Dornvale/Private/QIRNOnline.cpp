@@ -3,10 +3,13 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Framework/Application/SlateApplication.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/ConfigCacheIni.h"
 #include "Misc/Parse.h"
+#include "QIRNInviteKeys.h"
+#include "QIRNTour.h"
 
 UQIRNOnline* UQIRNOnline::Get(const UObject* WorldContextObject)
 {
@@ -37,6 +40,13 @@ void UQIRNOnline::Initialize(FSubsystemCollectionBase& Collection)
 
 	TickerHandle = FTSTicker::GetCoreTicker().AddTicker(FTickerDelegate::CreateUObject(this, &UQIRNOnline::Tick));
 
+	if (FSlateApplication::IsInitialized())
+	{
+		InviteKeys = MakeShared<FQIRNInviteKeys>(this);
+		FSlateApplication::Get().RegisterInputPreProcessor(InviteKeys);
+	}
+	QIRNTour::RegisterInput();
+
 	SignInAtStart();
 }
 
@@ -48,6 +58,12 @@ void UQIRNOnline::Deinitialize()
 	}
 	FTSTicker::RemoveTicker(TickerHandle);
 	TickerHandle.Reset();
+	if (InviteKeys.IsValid() && FSlateApplication::IsInitialized())
+	{
+		FSlateApplication::Get().UnregisterInputPreProcessor(InviteKeys);
+	}
+	QIRNTour::UnregisterInput();
+	InviteKeys.Reset();
 	FTSTicker::RemoveTicker(RetryHandle);
 	RetryHandle.Reset();
 	UnbindEos();

@@ -68,6 +68,11 @@ void UQIRNOnline::SetSignedIn(const FString& Name, const FString& InToken, bool 
 	AccountName = Name;
 	AccountState = EQIRNAccountState::SignedIn;
 	++SessionSerial;
+	// What an earlier sign-in received is not this account's.
+	Friends.Empty();
+	IncomingRequests.Empty();
+	OutgoingRequests.Empty();
+	Invites.Empty();
 	NextPresence = 0.0;
 	NextFriendsPoll = 0.0;
 	// A run that signed in from the command line remembers nothing, so that it leaves the

@@ -287,9 +287,10 @@ void UQIRNOnline::RespondToInvite(int32 InviteId, bool bAccept)
 		SetNotice(FString::Printf(TEXT("Joining %s's game..."), *From), JoiningNoticeSeconds);
 	}
 	Request(TEXT("POST"), FString::Printf(TEXT("/api/invites/%d/%s"), InviteId, bAccept ? TEXT("accept") : TEXT("decline")), nullptr,
-		FQIRNRequestHandler::CreateWeakLambda(this, [this, bAccept](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, bAccept, AnswerSession = SessionSerial](int32 HttpCode, TSharedPtr<FJsonObject> Json)
 		{
-			if (!bAccept)
+			// The game an invite of an earlier sign-in names is not joined.
+			if (!bAccept || AnswerSession != SessionSerial)
 			{
 				return;
 			}

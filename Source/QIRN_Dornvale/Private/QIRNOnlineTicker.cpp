@@ -2,11 +2,14 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "Misc/CommandLine.h"
 #include "Misc/Parse.h"
 #include "QIRNMatch.h"
+#include "QIRNNativeMenu.h"
 #include "QIRNRules.h"
+#include "QIRNWebUi.h"
 
 namespace
 {
@@ -44,6 +47,7 @@ bool UQIRNOnline::Tick(float DeltaTime)
 			RefreshFriends();
 		}
 	}
+	UpdateWorldUi(World);
 	PruneInvites();
 	if (!Notice.IsEmpty() && Now > NoticeExpiry)
 	{
@@ -70,6 +74,23 @@ void UQIRNOnline::StopHostingOutsideGames(UWorld* World)
 	if (!bHostedListenServer && !HostJoinCode.IsEmpty())
 	{
 		StopHosting();
+	}
+}
+
+void UQIRNOnline::UpdateWorldUi(UWorld* World)
+{
+	if (!World || World == UiWorld.Get() || !World->GetFirstPlayerController())
+	{
+		return;
+	}
+	UiWorld = World;
+	if (IsMenuWorld(World))
+	{
+		UQIRNWebUi* WebUi = GetGameInstance()->GetSubsystem<UQIRNWebUi>();
+		if (!WebUi || !WebUi->ShowMenu())
+		{
+			QIRNNativeMenu::Show(World);
+		}
 	}
 }
 

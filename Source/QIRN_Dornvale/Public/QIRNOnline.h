@@ -7,6 +7,7 @@
 #include "Subsystems/GameInstanceSubsystem.h"
 #include "QIRNOnline.generated.h"
 
+class FQIRNInviteKeys;
 class FUniqueNetId;
 class UWorld;
 
@@ -67,6 +68,8 @@ class UQIRNOnline : public UGameInstanceSubsystem
 public:
 	// The subsystem of the object's game instance; null when there is none.
 	static UQIRNOnline* Get(const UObject* WorldContextObject);
+	// True when secrets sent to Url stay private: https, or plain http to this machine.
+	static bool KeepsSecretsPrivate(const FString& Url);
 
 	void Initialize(FSubsystemCollectionBase& Collection) override;
 	void Deinitialize() override;
@@ -181,6 +184,8 @@ public:
 	double NextFriendsPoll = 0.0;
 	// A presence report is in flight.
 	bool bPresencePending = false;
+	// The input pre-processor that answers the newest invite.
+	TSharedPtr<FQIRNInviteKeys> InviteKeys;
 
 private:
 	// The one command-line action of the run, once signed in on the menu map.
@@ -202,11 +207,13 @@ private:
 
 	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
 	void StopHostingOutsideGames(UWorld* World);
+	// Once per world with a local player: on the menu map the web menu page, else the menu built
+	// in code.
+	void UpdateWorldUi(UWorld* World);
+	TWeakObjectPtr<UWorld> UiWorld;
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
-	// True when secrets sent to Url stay private: https, or plain http to this machine.
-	static bool KeepsSecretsPrivate(const FString& Url);
 
 	// Start-up: the command-line sign-in, else the remembered one, else signed out.
 	void SignInAtStart();

@@ -15,7 +15,16 @@ namespace
 UTexture2D* FImageUtils::ImportFileAsTexture2D(const FString& Filename)
 {
 	TArray<uint8> File;
-	if (!FFileHelper::LoadFileToArray(File, *Filename) || File.Num() < 8)
+	if (!FFileHelper::LoadFileToArray(File, *Filename))
+	{
+		return nullptr;
+	}
+	return ImportBufferAsTexture2D(File);
+}
+
+UTexture2D* FImageUtils::ImportBufferAsTexture2D(const TArray<uint8>& File)
+{
+	if (File.Num() < 8)
 	{
 		return nullptr;
 	}

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits.h>
+#include <mutex>
 #include <pwd.h>
 #include <stdlib.h>
 #include <string>
@@ -109,4 +110,29 @@ void FPlatformProcess::Sleep(float Seconds)
 	{
 		std::this_thread::sleep_for(std::chrono::duration<double>(Seconds < MaxSeconds ? Seconds : MaxSeconds));
 	}
+}
+
+namespace
+{
+	std::mutex LaunchedMutex;
+	TArray<FString> Launched;
+}
+
+void FPlatformProcess::LaunchURL(const TCHAR* URL, const TCHAR* Parms, FString* Error)
+{
+	if (Error)
+	{
+		Error->Empty();
+	}
+	if (URL)
+	{
+		std::lock_guard<std::mutex> Lock(LaunchedMutex);
+		Launched.Add(URL);
+	}
+}
+
+TArray<FString> FPlatformProcess::GetLaunchedURLs()
+{
+	std::lock_guard<std::mutex> Lock(LaunchedMutex);
+	return Launched;
 }

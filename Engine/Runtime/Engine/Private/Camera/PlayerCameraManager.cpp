@@ -5,15 +5,35 @@
 
 APlayerCameraManager::APlayerCameraManager(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) { bHidden = true; }
 
+void APlayerCameraManager::SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams)
+{
+	ViewTarget = NewViewTarget;
+	ViewTargetTransition = TransitionParams;
+	bCameraCacheValid = false;
+}
+
+AActor* APlayerCameraManager::GetViewTarget() const
+{
+	if (AActor* Target = ViewTarget.Get())
+	{
+		return Target;
+	}
+	if (PCOwner && PCOwner->GetPawn())
+	{
+		return PCOwner->GetPawn();
+	}
+	return PCOwner;
+}
+
 const UCameraComponent* APlayerCameraManager::FindViewCamera() const
 {
-	const APawn* Pawn = PCOwner ? PCOwner->GetPawn() : nullptr;
-	if (!Pawn)
+	const AActor* Target = GetViewTarget();
+	if (!Target || Target == PCOwner)
 	{
 		return nullptr;
 	}
 	TArray<UCameraComponent*> Cameras;
-	Pawn->GetComponents(Cameras);
+	Target->GetComponents(Cameras);
 	for (const UCameraComponent* Camera : Cameras)
 	{
 		if (Camera->IsActive())
@@ -26,7 +46,7 @@ const UCameraComponent* APlayerCameraManager::FindViewCamera() const
 
 void APlayerCameraManager::UpdateCamera(float DeltaTime)
 {
-	AActor* Target = PCOwner && PCOwner->GetPawn() ? static_cast<AActor*>(PCOwner->GetPawn()) : static_cast<AActor*>(PCOwner);
+	AActor* Target = GetViewTarget();
 	if (!Target)
 	{
 		return;
@@ -47,16 +67,17 @@ void APlayerCameraManager::GetCameraViewPoint(FVector& OutCamLoc, FRotator& OutC
 		OutCamRot = CameraCache.Rotation;
 		return;
 	}
-	const APawn* Pawn = PCOwner ? PCOwner->GetPawn() : nullptr;
+	const AActor* Target = GetViewTarget();
+	const APawn* Pawn = Cast<APawn>(Target);
 	const FRotator Control = PCOwner ? PCOwner->GetControlRotation() : GetActorRotation();
 	if (const UCameraComponent* Camera = FindViewCamera())
 	{
 		OutCamLoc = Camera->GetComponentLocation();
-		OutCamRot = Camera->bUsePawnControlRotation ? Pawn->GetViewRotation() : Camera->GetComponentRotation();
+		OutCamRot = Camera->bUsePawnControlRotation && Pawn ? Pawn->GetViewRotation() : Camera->GetComponentRotation();
 	}
-	else if (Pawn)
+	else if (Target && Target != PCOwner)
 	{
-		Pawn->GetActorEyesViewPoint(OutCamLoc, OutCamRot);
+		Target->GetActorEyesViewPoint(OutCamLoc, OutCamRot);
 	}
 	else
 	{

@@ -1,5 +1,6 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "Animation/AnimInstanceProxy.h"
+#include "Animation/AnimationAsset.h"
 #include "Animation/AnimationWorkers.h"
 #include "Engine/SkeletalMesh.h"
 #include "Engine/SkeletalMeshSocket.h"
@@ -61,9 +62,34 @@ void USkeletalMeshComponent::SetAnimInstanceClass(UClass* NewClass)
 	InitAnim();
 }
 
+void USkeletalMeshComponent::SetAnimationMode(EAnimationMode::Type InAnimationMode, bool bForceInitAnimScriptInstance)
+{
+	CompleteEvaluation();
+	if (InAnimationMode == AnimationMode && !bForceInitAnimScriptInstance)
+	{
+		return;
+	}
+	AnimationMode = InAnimationMode;
+	if (AnimationMode != EAnimationMode::AnimationBlueprint && AnimScriptInstance)
+	{
+		AnimScriptInstance->MarkAsGarbage();
+		AnimScriptInstance = nullptr;
+	}
+	InitAnim();
+}
+
+void USkeletalMeshComponent::PlayAnimation(UAnimationAsset* NewAnimToPlay, bool bLooping)
+{
+	SetAnimationMode(EAnimationMode::AnimationSingleNode, false);
+	PlayedAnimation = NewAnimToPlay;
+	AnimationData.AnimToPlay = NewAnimToPlay;
+	AnimationData.bSavedLooping = bLooping;
+	AnimationData.bSavedPlaying = true;
+}
+
 void USkeletalMeshComponent::InitAnim()
 {
-	if (!SkeletalMeshAsset || !IsRegistered() || !AnimClass.Get())
+	if (AnimationMode != EAnimationMode::AnimationBlueprint || !SkeletalMeshAsset || !IsRegistered() || !AnimClass.Get())
 	{
 		return;
 	}

@@ -8,7 +8,9 @@
 #include "Misc/Paths.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "Templates/Casts.h"
 #include "UObject/ScriptClass.h"
+#include "UObject/UnrealType.h"
 
 namespace
 {
@@ -64,6 +66,34 @@ namespace
 		return true;
 	}
 
+	struct FDefaultReference
+	{
+		const FObjectPropertyBase* Property;
+		UObject* Value;
+	};
+
+	// The described references of inherited members, e.g. {"GameStateClass": "/Script/Module.GameState"};
+	// false for a member that is not an object or class reference, or a path that is not found or
+	// does not fit it.
+	bool ResolveDefaults(const UClass* SuperClass, const FJsonObject& Defaults, TArray<FDefaultReference>& OutReferences)
+	{
+		for (const auto& Pair : Defaults.Values)
+		{
+			const FObjectPropertyBase* Property = CastField<FObjectPropertyBase>(SuperClass->FindPropertyByName(FName(*Pair.Key)));
+			FString Path;
+			UObject* Value = Property && Pair.Value.IsValid() && Pair.Value->TryGetString(Path) ? FindObject<UObject>(nullptr, *Path) : nullptr;
+			const FClassProperty* ClassProperty = CastField<FClassProperty>(Property);
+			const UClass* ValueClass = Cast<UClass>(Value);
+			const bool bFits = ClassProperty ? ValueClass && ValueClass->IsChildOf(ClassProperty->MetaClass) : Value && Value->IsA(Property->PropertyClass);
+			if (!bFits)
+			{
+				return false;
+			}
+			OutReferences.Add({Property, Value});
+		}
+		return true;
+	}
+
 	UClass* BuildClass(const FString& PackagePath, const FString& ClassName, const FString& Text)
 	{
 		TSharedPtr<FJsonObject> Description;
@@ -91,7 +121,25 @@ namespace
 				}
 			}
 		}
-		return Builder.Build();
+		TArray<FDefaultReference> References;
+		const TSharedPtr<FJsonObject>* Defaults = nullptr;
+		if (Description->TryGetObjectField(TEXT("defaults"), Defaults) && !ResolveDefaults(SuperClass, **Defaults, References))
+		{
+			return nullptr;
+		}
+		const auto SetReferences = [References](UObject* Object) {
+			for (const FDefaultReference& Reference : References)
+			{
+				Reference.Property->SetObjectPropertyValue_InContainer(Object, Reference.Value);
+			}
+		};
+		Builder.OnConstruct(SetReferences);
+		UClass* Class = Builder.Build();
+		if (Class && Class->GetDefaultObject())
+		{
+			SetReferences(Class->GetDefaultObject());
+		}
+		return Class;
 	}
 }
 

@@ -158,6 +158,16 @@ void APlayerController::AddPitchInput(float Val)
 
 void APlayerController::AddRollInput(float Val) { ControlRotation.Roll = FRotator::NormalizeAxis(ControlRotation.Roll + Val); }
 
+void APlayerController::SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime, EViewTargetBlendFunction BlendFunc, float BlendExp, bool bLockOutgoing)
+{
+	if (PlayerCameraManager)
+	{
+		PlayerCameraManager->SetViewTarget(NewViewTarget, FViewTargetTransitionParams{BlendTime, BlendFunc, BlendExp, bLockOutgoing});
+	}
+}
+
+AActor* APlayerController::GetViewTarget() const { return PlayerCameraManager ? PlayerCameraManager->GetViewTarget() : nullptr; }
+
 bool APlayerController::SetPause(bool bPause)
 {
 	UWorld* World = GetWorld();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "UObject/Object.h"
+#include "Animation/AnimationAsset.h"
 #include "Animation/AnimNodeBase.h"
 #include "AnimSequence.generated.h"
 
@@ -44,7 +44,7 @@ struct FAnimBoneTrack
 // and scales, spherical for rotations; held before the first key and after the last). Immutable
 // once built, so worker threads may sample it.
 UCLASS()
-class UAnimSequence : public UObject
+class UAnimSequence : public UAnimationAsset
 {
 	GENERATED_BODY()
 

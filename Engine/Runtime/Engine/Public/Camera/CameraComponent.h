@@ -21,6 +21,10 @@ public:
 	UPROPERTY()
 	bool bUsePawnControlRotation = false;
 
+	// Headless, recorded only: a renderer would letterbox the view to the camera's aspect ratio.
+	UPROPERTY()
+	bool bConstrainAspectRatio = false;
+
 	// Primitives drawn in first person use their own field of view and scale.
 	UPROPERTY()
 	bool bEnableFirstPersonFieldOfView = false;
@@ -32,6 +36,7 @@ public:
 	float FirstPersonScale = 1.0f;
 
 	void SetFieldOfView(float InFieldOfView) { FieldOfView = InFieldOfView; }
+	void SetConstraintAspectRatio(bool bInConstrainAspectRatio) { bConstrainAspectRatio = bInConstrainAspectRatio; }
 	void SetFirstPersonFieldOfView(float InFieldOfView) { FirstPersonFieldOfView = InFieldOfView; }
 
 	// The camera's world place, its field of view and its first-person values.

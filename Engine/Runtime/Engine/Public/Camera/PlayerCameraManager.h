@@ -7,9 +7,29 @@
 
 class APlayerController;
 
-// A player's camera: the view of its controller's pawn, read when asked: an active camera
-// component of the pawn (with the pawn's view rotation when the camera uses the control
-// rotation), else the pawn's eyes and view rotation.
+enum EViewTargetBlendFunction : int32
+{
+	VTBlend_Linear,
+	VTBlend_Cubic,
+	VTBlend_EaseIn,
+	VTBlend_EaseOut,
+	VTBlend_EaseInOut,
+	VTBlend_PreBlended
+};
+
+// How a change of view target blends from the old view to the new one.
+struct FViewTargetTransitionParams
+{
+	float BlendTime = 0.0f;
+	EViewTargetBlendFunction BlendFunction = VTBlend_Cubic;
+	float BlendExp = 2.0f;
+	bool bLockOutgoing = false;
+};
+
+// A player's camera: the view of its view target (the controller's pawn unless another actor was
+// made the target), read when asked: an active camera component of the target (with the pawn's
+// view rotation when the camera uses the control rotation), else the target's eyes and view
+// rotation.
 UCLASS()
 class APlayerCameraManager : public AActor
 {
@@ -28,8 +48,16 @@ public:
 	UPROPERTY()
 	float ViewPitchMax = 89.9f;
 
-	// Asks the view target (the owner's pawn, else the owner) for its view and keeps it; the world
-	// does this for every player at the end of its frame.
+	// The actor whose view the player sees from now on, until another is set or it goes; null
+	// goes back to the owner's pawn. Headless, the change is immediate: the transition is kept
+	// in ViewTargetTransition, not blended.
+	void SetViewTarget(AActor* NewViewTarget, FViewTargetTransitionParams TransitionParams = FViewTargetTransitionParams());
+	// The set target while it lives, else the owner's pawn, else the owner.
+	AActor* GetViewTarget() const;
+	FViewTargetTransitionParams ViewTargetTransition;
+
+	// Asks the view target for its view and keeps it; the world does this for every player at the
+	// end of its frame.
 	void UpdateCamera(float DeltaTime);
 	// The view kept by the last update.
 	const FMinimalViewInfo& GetCameraCacheView() const { return CameraCache; }
@@ -44,6 +72,7 @@ public:
 private:
 	const class UCameraComponent* FindViewCamera() const;
 
+	TWeakObjectPtr<AActor> ViewTarget;
 	FMinimalViewInfo CameraCache;
 	bool bCameraCacheValid = false;
 };

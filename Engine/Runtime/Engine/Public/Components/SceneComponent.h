@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 #include "Components/ActorComponent.h"
+#include "Containers/EnumAsByte.h"
 #include "SceneComponent.generated.h"
 
 enum ERelativeTransformSpace : int32
@@ -25,6 +26,10 @@ public:
 
 	UPROPERTY()
 	uint8 bHiddenInGame : 1;
+
+	// Recorded only: headless, nothing bakes static lighting or refuses to move a static component.
+	TEnumAsByte<EComponentMobility::Type> Mobility = EComponentMobility::Movable;
+	void SetMobility(EComponentMobility::Type NewMobility) { Mobility = NewMobility; }
 
 	// Before registration: attach to Parent at the socket without computing anything.
 	void SetupAttachment(USceneComponent* InParent, FName InSocketName = NAME_None);

@@ -9,7 +9,27 @@
 
 #include "SkeletalMeshComponent.generated.h"
 
+class UAnimationAsset;
 class USkeletalMesh;
+
+// What poses the bones: an instance of the animation class, or one asset played on its own.
+namespace EAnimationMode
+{
+enum Type : int32
+{
+	AnimationBlueprint,
+	AnimationSingleNode,
+	AnimationCustomMode
+};
+}
+
+// The asset played on its own, as last asked.
+struct FSingleAnimationPlayData
+{
+	UAnimationAsset* AnimToPlay = nullptr;
+	bool bSavedLooping = true;
+	bool bSavedPlaying = true;
+};
 
 namespace EBoneSpaces
 {
@@ -57,6 +77,14 @@ public:
 	// through CreateAnimInstanceProxy); the class it already has changes nothing.
 	void SetAnimInstanceClass(UClass* NewClass);
 	UClass* GetAnimClass() const { return AnimClass; }
+
+	// Leaving the blueprint mode releases the class's instance; coming back makes one again.
+	void SetAnimationMode(EAnimationMode::Type InAnimationMode, bool bForceInitAnimScriptInstance = true);
+	EAnimationMode::Type GetAnimationMode() const { return AnimationMode; }
+	// Plays the asset on its own (the single-node mode). Headless, the asset is recorded in
+	// AnimationData and the bones keep the reference pose.
+	void PlayAnimation(UAnimationAsset* NewAnimToPlay, bool bLooping);
+	FSingleAnimationPlayData AnimationData;
 	UAnimInstance* GetAnimInstance() const { return AnimScriptInstance; }
 
 	// Whether this frame's tick updates the pose, by the tick option.
@@ -103,8 +131,12 @@ private:
 	TSubclassOf<UAnimInstance> AnimClass;
 	UPROPERTY()
 	TObjectPtr<UAnimInstance> AnimScriptInstance;
+	// Keeps AnimationData's asset alive.
+	UPROPERTY()
+	TObjectPtr<UAnimationAsset> PlayedAnimation;
 
 	float BlendWeight = 0.0f;
+	EAnimationMode::Type AnimationMode = EAnimationMode::AnimationBlueprint;
 
 	// The pose the game thread reads, and what a worker thread writes until it is handed over.
 	mutable TArray<FTransform> BoneSpaceTransforms;

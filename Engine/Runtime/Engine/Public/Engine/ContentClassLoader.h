@@ -12,8 +12,10 @@ class UClass;
 //                   {"name": "Current Weapon", "type": "object", "class": "/Script/CoreUObject.Object"}]}
 //
 // with property types "real" (double), "int" (int32), "byte" (uint8), "bool" and "object" (an
-// object reference of "class", default none). A file that is not such a description, names a
-// super class or property class that is not found, or an unknown type, makes no class.
+// object reference of "class", default none). "defaults" sets inherited object and class
+// references by path, {"defaults": {"DefaultPawnClass": "/Game/Folder/BP_Pawn.BP_Pawn_C"}}. A
+// file that is not such a description, names a super class or property class that is not found,
+// an unknown type, or a default that is not found or does not fit its member makes no class.
 class FContentClassLoader
 {
 public:

@@ -72,6 +72,17 @@ struct FCollisionResponseContainer
 	ECollisionResponse Responses[ECC_MAX];
 };
 
+// Whether a component may move or change once play has begun.
+namespace EComponentMobility
+{
+enum Type : int32
+{
+	Static,
+	Stationary,
+	Movable
+};
+}
+
 namespace EEndPlayReason
 {
 enum Type : int32

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Camera/PlayerCameraManager.h"
 #include "GameFramework/Controller.h"
 #include "InputCoreTypes.h"
 #include "PlayerController.generated.h"
@@ -140,6 +141,11 @@ public:
 	}
 	// Spawns the HUD of the class for this controller.
 	void ClientSetHUD(TSubclassOf<AHUD> NewHUDClass);
+
+	// The camera manager's view target; see APlayerCameraManager::SetViewTarget.
+	virtual void SetViewTargetWithBlend(AActor* NewViewTarget, float BlendTime = 0.0f, enum EViewTargetBlendFunction BlendFunc = VTBlend_Linear,
+		float BlendExp = 0.0f, bool bLockOutgoing = false);
+	AActor* GetViewTarget() const;
 
 	// The camera manager's view when there is one, else the controller's.
 	void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;

@@ -1,0 +1,3 @@
+#include "Animation/AnimationAsset.h"
+
+UAnimationAsset::UAnimationAsset(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

@@ -1,0 +1,3 @@
+#include "Components/ExponentialHeightFogComponent.h"
+
+UExponentialHeightFogComponent::UExponentialHeightFogComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

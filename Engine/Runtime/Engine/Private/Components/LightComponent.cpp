@@ -1,0 +1,3 @@
+#include "Components/LightComponent.h"
+
+ULightComponent::ULightComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) { Mobility = EComponentMobility::Stationary; }

@@ -1,0 +1,3 @@
+#include "Components/SpotLightComponent.h"
+
+USpotLightComponent::USpotLightComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

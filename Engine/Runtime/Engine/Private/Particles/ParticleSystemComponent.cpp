@@ -1,0 +1,5 @@
+#include "Particles/ParticleSystemComponent.h"
+
+UFXSystemComponent::UFXSystemComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+
+UParticleSystemComponent::UParticleSystemComponent(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}

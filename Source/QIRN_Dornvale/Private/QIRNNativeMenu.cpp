@@ -1,0 +1,27 @@
+#include "QIRNNativeMenu.h"
+
+#include "Engine/Engine.h"
+#include "Engine/World.h"
+#include "GameFramework/PlayerController.h"
+#include "Misc/CommandLine.h"
+#include "Misc/Parse.h"
+#include "QIRNOnline.h"
+
+bool QIRNNativeMenu::IsRequested()
+{
+	return FParse::Param(FCommandLine::Get(), TEXT("QIRNNativeMenu"));
+}
+
+void QIRNNativeMenu::Show(const UObject* WorldContextObject)
+{
+	UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull) : nullptr;
+	if (!UQIRNOnline::IsMenuWorld(World))
+	{
+		return;
+	}
+	if (APlayerController* Player = World->GetFirstPlayerController())
+	{
+		Player->SetInputMode(FInputModeUIOnly());
+		Player->SetShowMouseCursor(true);
+	}
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+class UObject;
+
+// The menu built in code, which stands in for the web menu page.
+namespace QIRNNativeMenu
+{
+	// The command line asks for it in place of the web page (switch QIRNNativeMenu).
+	bool IsRequested();
+	// On the menu map: the first player controller goes to interface-only input with the mouse
+	// cursor shown, for the menu built in code (not part of the game yet, so no widget appears);
+	// elsewhere nothing.
+	void Show(const UObject* WorldContextObject);
+}
