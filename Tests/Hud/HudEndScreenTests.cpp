@@ -121,7 +121,6 @@ TEST_F(HudEndScreenTest, ButtonsByTheirAreasInWidgetUnits)
 	// The shared edge belongs to PLAY AGAIN while a restart is allowed, else to MENU.
 	EXPECT_TRUE(Click(FVector2D(400.0, 450.0)));
 	EXPECT_TRUE(Click(FVector2D(500.0, 480.0)));
-	ASSERT_TRUE(RestartsReach(2));
 	EXPECT_FALSE(Click(FVector2D(399.0, 450.0)));
 
 	// Cleared areas hold no point, not even their own corner.
@@ -130,7 +129,9 @@ TEST_F(HudEndScreenTest, ButtonsByTheirAreasInWidgetUnits)
 	EXPECT_FALSE(Click(FVector2D(-0.5, -0.5)));
 	Hud->OnMouseMove(Screen, FPointerEvent(FVector2D(-0.5, -0.5)));
 	EXPECT_EQ(Hud->HoveredButton, -1);
+	ASSERT_TRUE(RestartsReach(2));
 
+	// (The frames run meanwhile painted the end screen's own areas.)
 	Hud->PlayAgainRect = FSlateRect(800.0f, 900.0f, 1000.0f, 960.0f);
 	Hud->MenuRect = FSlateRect(1000.0f, 900.0f, 1200.0f, 960.0f);
 	Match->bOver = false;
@@ -156,7 +157,7 @@ TEST_F(HudEndScreenTest, BackKeysLeaveAndTheClosedScreenTakesNothing)
 	EXPECT_FALSE(Match->World.IsValid());
 }
 
-TEST_F(HudEndScreenTest, TheViewportGivesTheOpenEndScreenItsClicks)
+TEST_F(HudEndScreenTest, TheViewportGivesThePaintedButtonsTheirClicks)
 {
 	ASSERT_TRUE(OpenEndScreen(HostedSetup()));
 	// The map's loading screen and cover, which take every click while they are up, have gone.
@@ -165,9 +166,19 @@ TEST_F(HudEndScreenTest, TheViewportGivesTheOpenEndScreenItsClicks)
 	{
 		Cover->RemoveFromParent();
 	}
-	// A painted frame shows the viewport where the open screen lies.
-	Game->Tick(1, 0.01f);
-	Hud->MenuRect = FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f);
-	EXPECT_TRUE(FSlateApplication::Get().ProcessMouseButtonDownEvent(FPointerEvent(FVector2D(100.0, 100.0), EKeys::LeftMouseButton)));
+	Match->bOver = true;
+	Game->Tick();
+	const FSlateRect PlayAgain = Hud->PlayAgainRect;
+	const FSlateRect Menu = Hud->MenuRect;
+	ASSERT_GT(PlayAgain.Right, PlayAgain.Left);
+	ASSERT_GT(Menu.Left, PlayAgain.Right);
+	const auto Centre = [](const FSlateRect& Area) { return FVector2D((Area.Left + Area.Right) / 2, (Area.Top + Area.Bottom) / 2); };
+
+	FSlateApplication& Application = FSlateApplication::Get();
+	Application.ProcessMouseMoveEvent(FPointerEvent(Centre(Menu)));
+	EXPECT_EQ(Hud->HoveredButton, 1);
+	EXPECT_TRUE(Application.ProcessMouseButtonDownEvent(FPointerEvent(Centre(PlayAgain), EKeys::LeftMouseButton)));
+	ASSERT_TRUE(RestartsReach(1));
+	EXPECT_TRUE(Application.ProcessMouseButtonDownEvent(FPointerEvent(Centre(Menu), EKeys::LeftMouseButton)));
 	EXPECT_FALSE(Match->World.IsValid());
 }

@@ -232,15 +232,16 @@ TEST(HudPanelsTest, GrenadesAmmunitionAndWeapon)
 	Arsenal.CurrentSlot = 0;
 	Arsenal.Loadout.Lethal = TEXT("frag");
 	Arsenal.Loadout.Tactical = TEXT("stun");
-	Arsenal.LethalCount = 2;
+	Arsenal.LethalCount = 7;
 	Arsenal.TacticalCount = 0;
 	Fixture.Paint();
 
 	// From the right edge at 1890 on the row y 1030: the lethal count, its icon and key chip, then
 	// the tactical's, dimmed at none left.
-	ExpectText(Fixture, TEXT("2"), FVector2D(1884.0, 1036.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.9f));
+	ExpectText(Fixture, TEXT("7"), FVector2D(1884.0, 1036.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.9f));
 	ExpectText(Fixture, TEXT("0"), FVector2D(1810.0, 1036.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.3f));
-	const TArray<const FSlateDrawElement*> Chips = Fixture.FindBoxes(FVector2D(24.0, 24.0));
+	TArray<const FSlateDrawElement*> Chips = Fixture.FindBoxes(FVector2D(24.0, 24.0));
+	Chips.RemoveAll([](const FSlateDrawElement* Chip) { return Chip->Position.Y != 1030.0; });
 	ASSERT_EQ(Chips.Num(), 2);
 	EXPECT_EQ(Chips[0]->Position, FVector2D(1830.0, 1030.0));
 	EXPECT_EQ(Chips[1]->Position, FVector2D(1756.0, 1030.0));

@@ -30,14 +30,15 @@ inline UQIRNMatchHud* MakeHud(FWorldHarness& Harness)
 	return CreateWidget<UQIRNMatchHud>(Player, UQIRNMatchHud::StaticClass());
 }
 
-// The HUD suites' rules: short team names, team modes with and without a score limit, a
-// free-for-all, modes against intruders (one without killstreaks), a gun, attachments and killstreaks (one
+// The HUD suites' rules: team names, team modes with and without a score limit, a
+// free-for-all, modes against intruders (one without killstreaks), a map, a gun, attachments and killstreaks (one
 // asking for far too many kills).
 inline constexpr const char* HudTestRules = R"({
-	"teams": [{"short": "NORTH"}, {"short": "SOUTH"}],
-	"modes": {"tdm": {"kind": "team"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
+	"teams": [{"name": "North Watch", "short": "NORTH"}, {"name": "South Raiders", "short": "SOUTH"}],
+	"modes": {"tdm": {"kind": "team", "name": "Team Deathmatch"}, "dom": {"kind": "team", "scoreLimit": 40}, "dm": {"kind": "ffa"},
 	          "coop": {"kind": "pve"}, "museum": {"kind": "pve"}, "mission": {"kind": "pve"},
 	          "plain": {"kind": "pve", "streaks": false}},
+	"maps": {"vault": {"name": "The Vault"}},
 	"guns": {"warden": {"name": "Warden"}},
 	"attachments": {"reddot": {"name": "Red Dot"}, "grip": {"name": "Grip"}},
 	"streaks": {"drone": {"name": "Hunter Drone", "kills": 5}, "sweep": {"name": " Sweep", "kills": 3},
@@ -98,13 +99,14 @@ struct FHudPaintFixture
 
 	const TArray<FSlateDrawElement>& Drawn() const { return Elements.GetDrawElements(); }
 
-	// The text element (not its shadow) showing exactly Text; null when there is none.
+	// The text element (not its shadow) showing exactly Text, the last drawn of the highest layer;
+	// null when there is none.
 	const FSlateDrawElement* FindText(const FString& Text) const
 	{
 		const FSlateDrawElement* Found = nullptr;
 		for (const FSlateDrawElement& Element : Drawn())
 		{
-			if (Element.ElementType == FSlateDrawElement::EElementType::Text && Element.Text == Text && (!Found || Element.Layer > Found->Layer))
+			if (Element.ElementType == FSlateDrawElement::EElementType::Text && Element.Text == Text && (!Found || Element.Layer >= Found->Layer))
 			{
 				Found = &Element;
 			}

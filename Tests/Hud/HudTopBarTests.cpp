@@ -194,7 +194,8 @@ TEST(HudTopBarTest, FlagChipsShowOwnersAndCaptures)
 		int32 Texts = 0;
 		for (const FSlateDrawElement& Element : Fixture.Drawn())
 		{
-			Texts += Element.Text == Key ? 1 : 0;
+			// (The minimap at the left shows the flags too.)
+			Texts += Element.Text == Key && Element.Position.X > 800.0 ? 1 : 0;
 		}
 		EXPECT_EQ(Texts, 1) << "no shadow under " << TCHAR_TO_UTF8(Key);
 	}
@@ -360,7 +361,9 @@ TEST(HudTopBarTest, TheMissionStepAtTheLeft)
 	Fixture.Hud->SetKillcam(true);
 	Match.bKillcamPlaying = true;
 	Fixture.Paint();
-	EXPECT_EQ(Fixture.Drawn().Num(), 0);
+	ASSERT_NE(Fixture.FindText(TEXT("KILLCAM")), nullptr);
+	EXPECT_EQ(Fixture.FindText(TEXT("OBJECTIVE 2147483648 OF 0")), nullptr);
+	EXPECT_EQ(Fixture.FindText(TEXT("SECURE THE MUSEUM \u00B7 0:00")), nullptr);
 }
 
 TEST(HudTopBarTest, PicturesInTheHudFontsMatchTheirGoldens)

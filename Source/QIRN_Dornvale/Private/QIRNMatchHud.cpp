@@ -1,7 +1,6 @@
 #include "QIRNMatchHud.h"
 #include "Dom/JsonObject.h"
 #include "Engine/Texture2D.h"
-#include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "HAL/PlatformTime.h"
 #include "QIRNGun.h"
@@ -68,14 +67,6 @@ namespace
 
 	float FloorAtZero(float Value) { return FMath::Max(Value, 0.0f); }
 
-	// The room decides whether the match restarts.
-	void RequestRestart(UQIRNMatch& Match)
-	{
-		const TSharedRef<FJsonObject> Message = MakeShared<FJsonObject>();
-		Message->SetStringField(TEXT("t"), TEXT("restart"));
-		Match.SendJson(Message);
-	}
-
 	// Inclusive of the edges; an area without width or height (the cleared -1 one) holds nothing.
 	bool IsInside(const FSlateRect& Area, const FVector2D& Point)
 	{
@@ -132,7 +123,7 @@ void UQIRNMatchHud::NativeTick(const FGeometry& MyGeometry, float InDeltaTime)
 void UQIRNMatchHud::HandleEndScreenKeys()
 {
 	UQIRNMatch* Bound = Match.Get();
-	const AQIRNSoldier* Soldier = GetLocalSoldier();
+	const AQIRNSoldier* Soldier = Bound ? Bound->GetLocalSoldier() : nullptr;
 	if (!OverData || !Bound || !Soldier)
 	{
 		return;
@@ -140,7 +131,7 @@ void UQIRNMatchHud::HandleEndScreenKeys()
 	const TSet<FName>& Pressed = Soldier->PressedActions;
 	if ((Pressed.Contains(TEXT("restart")) || Pressed.Contains(TEXT("uiAccept"))) && IsRestartAllowed())
 	{
-		RequestRestart(*Bound);
+		Bound->SendRestart();
 	}
 	else if (Pressed.Contains(TEXT("uiBack")) || Pressed.Contains(TEXT("pause")))
 	{
@@ -158,7 +149,7 @@ FReply UQIRNMatchHud::NativeOnMouseButtonDown(const FGeometry& InGeometry, const
 	const FVector2D Point = InGeometry.AbsoluteToLocal(InMouseEvent.GetScreenSpacePosition());
 	if (IsInside(PlayAgainRect, Point) && IsRestartAllowed())
 	{
-		RequestRestart(*Bound);
+		Bound->SendRestart();
 		return FReply::Handled();
 	}
 	if (IsInside(MenuRect, Point))
@@ -174,14 +165,6 @@ FReply UQIRNMatchHud::NativeOnMouseMove(const FGeometry& InGeometry, const FPoin
 	const FVector2D Point = InGeometry.AbsoluteToLocal(InMouseEvent.GetScreenSpacePosition());
 	HoveredButton = IsInside(PlayAgainRect, Point) ? 0 : (IsInside(MenuRect, Point) ? 1 : -1);
 	return FReply::Unhandled();
-}
-
-AQIRNSoldier* UQIRNMatchHud::GetLocalSoldier() const
-{
-	const UQIRNMatch* Bound = Match.Get();
-	const UWorld* World = Bound ? Bound->World.Get() : nullptr;
-	const APlayerController* Controller = World ? World->GetFirstPlayerController() : nullptr;
-	return Controller ? Cast<AQIRNSoldier>(Controller->GetPawn()) : nullptr;
 }
 
 bool UQIRNMatchHud::IsRestartAllowed() const

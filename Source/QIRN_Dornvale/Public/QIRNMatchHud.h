@@ -13,6 +13,7 @@ class FJsonObject;
 class UQIRNMatch;
 class UTexture2D;
 struct FQIRNHudPainter;
+struct FQIRNScoreRow;
 struct FQIRNWeaponSlot;
 
 // One line of the kill feed: a kill (the first three strings and five flags) or a plain line
@@ -184,12 +185,24 @@ private:
 		FVector ViewDirection;
 	};
 
-	// The bound match's local soldier: the pawn of its world's first player controller.
-	AQIRNSoldier* GetLocalSoldier() const;
 	// Restart is the room's choice: allowed in a private room, or for the host once it is over.
 	bool IsRestartAllowed() const;
 	// The end-screen keys of this frame: restart (when allowed) or leave.
 	void HandleEndScreenKeys();
+
+	// Names over the other players, and the markers over the flags and the mission target; a
+	// world point in widget units through the owning player's view (false when it cannot be).
+	void PaintNameplates(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintWorldMarkers(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	bool ToWidget(const FVector& Point, const FQIRNHudPainter& Painter, FVector2D& OutPoint) const;
+
+	// The minimap (heading up, 70 m across) and the compass strip. A world point in centimetres
+	// on the minimap of the player at Foot facing Yaw (radians), and a minimap point held inside
+	// the square's edge.
+	void PaintMinimap(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintCompass(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	static FVector2D ProjectToMinimap(const FVector& Point, const FVector& Foot, float Yaw, float Scale);
+	static FVector2D ClampToMinimap(const FVector2D& Point, float Scale);
 
 	// The top bar by mode kind, and the mission step at the left.
 	void PaintTopBar(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
@@ -207,6 +220,37 @@ private:
 	void PaintHealthPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
 	void PaintStreakSlots(const FQIRNHudPainter& Painter, const FPaintFrame& Frame, float IdentityTop) const;
 	void PaintWeaponPanel(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
+	// Combat feedback and centre messages: the damage vignette, the stun flash, the scope mask,
+	// the crosshair, the hit marker, damage arcs, popups, the action prompt, and the centre,
+	// objective and out-of-bounds banners.
+	void PaintDamageVignette(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintStunFlash(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintScopeMask(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintCrosshair(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintHitMarker(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDamageArcs(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintPopups(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintActionPrompt(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintBanners(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+
+	// The killcam frame, the death card, the countdown before the match and the scoreboard.
+	void PaintKillcamFrame(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintDeathCard(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintPregame(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	void PaintScoreboard(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// One scoreboard row at Top; values end at ColumnRight of their column.
+	void PaintScoreRow(const FQIRNHudPainter& Painter, const FQIRNScoreRow& Entry, float Left, float InnerWidth, float Top, float RowHeight, bool bCaptures,
+		const TFunctionRef<float(int32)>& ColumnRight) const;
+
+	// The end screen over everything; it writes the areas of the buttons it draws.
+	void PaintEndScreen(const FQIRNHudPainter& Painter, const FPaintFrame& Frame) const;
+	// A muted label at Left and its value ending at Right.
+	void PaintStatLine(const FQIRNHudPainter& Painter, const FString& Label, const FString& Value, float Left, float Right, float Top,
+		const FSlateFontInfo& Font) const;
+	// One end-screen button with its key chip; answers its area.
+	FSlateRect PaintEndButton(const FQIRNHudPainter& Painter, const FString& Label, const FString& Key, bool bPrimary, bool bHovered, float Left,
+		float Top) const;
 
 	// Loads the fonts, icon atlas, minimap layers and vignette once: a missing or broken file
 	// leaves only its part empty.
