@@ -8,6 +8,8 @@
 #include "Misc/Parse.h"
 #include "QIRNMatch.h"
 #include "QIRNNativeMenu.h"
+#include "QIRNOverlayWidget.h"
+#include "QIRNPauseWidget.h"
 #include "QIRNRules.h"
 #include "QIRNWebUi.h"
 
@@ -16,6 +18,7 @@ namespace
 	// Set once a command-line action has run: one per process, whatever worlds or sign-ins follow.
 	bool GCommandLineActionTaken = false;
 	const TCHAR* const OfflineDefaultMap = TEXT("dinowing");
+	constexpr int32 OverlayZOrder = 40;
 
 	// "mode:map" split at its first ":"; without one the whole value is the mode.
 	void SplitModeAndMap(const FString& Value, FString& OutMode, FString& OutMap)
@@ -84,6 +87,7 @@ void UQIRNOnline::UpdateWorldUi(UWorld* World)
 		return;
 	}
 	UiWorld = World;
+	UQIRNPauseWidget::ApplyMasterVolume(World);
 	if (IsMenuWorld(World))
 	{
 		UQIRNWebUi* WebUi = GetGameInstance()->GetSubsystem<UQIRNWebUi>();
@@ -91,6 +95,10 @@ void UQIRNOnline::UpdateWorldUi(UWorld* World)
 		{
 			QIRNNativeMenu::Show(World);
 		}
+	}
+	else if (UQIRNOverlayWidget* Overlay = CreateWidget<UQIRNOverlayWidget>(World->GetFirstPlayerController(), UQIRNOverlayWidget::StaticClass()))
+	{
+		Overlay->AddToViewport(OverlayZOrder);
 	}
 }
 
