@@ -8,11 +8,14 @@
 #include "QIRNLoadingCover.h"
 #include "QIRNLobby.h"
 #include "QIRNNativeMenu.h"
+#include "QIRNOverlayWidget.h"
+#include "QIRNPauseWidget.h"
 #include "QIRNWebUi.h"
 #include "UObject/UObjectIterator.h"
 
 namespace
 {
+	constexpr int32 OverlayZOrder = 40;
 	constexpr int32 LoadingCoverZOrder = 100;
 	const TCHAR* const ContentMenuPrefix = TEXT("WBP_QIRN_Menu");
 }
@@ -27,6 +30,7 @@ void UQIRNOnline::UpdateWorldUi()
 		return;
 	}
 	UiWorld = World;
+	UQIRNPauseWidget::ApplyMasterVolume(World);
 	if (IsMenuWorld(World))
 	{
 		// The menus the content placed give way to the game's own.
@@ -53,10 +57,14 @@ void UQIRNOnline::UpdateWorldUi()
 		}
 		return;
 	}
-	// One cover per world, however often the set-up runs for it.
+	// One overlay and one cover per world, however often the set-up runs for it.
 	if (CoverWorld.Get() != World)
 	{
 		CoverWorld = World;
+		if (UQIRNOverlayWidget* Overlay = CreateWidget<UQIRNOverlayWidget>(Player, UQIRNOverlayWidget::StaticClass()))
+		{
+			Overlay->AddToViewport(OverlayZOrder);
+		}
 		if (UQIRNLoadingCover* Cover = CreateWidget<UQIRNLoadingCover>(Player, UQIRNLoadingCover::StaticClass()))
 		{
 			Cover->AddToViewport(LoadingCoverZOrder);

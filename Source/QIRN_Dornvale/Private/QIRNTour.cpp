@@ -15,6 +15,7 @@
 #include "QIRNNetLibrary.h"
 #include "QIRNNetRelay.h"
 #include "QIRNOnline.h"
+#include "QIRNOverlayWidget.h"
 #include "QIRNTourInput.h"
 #include "QIRNTourWidget.h"
 #include "UObject/UObjectIterator.h"
@@ -336,6 +337,15 @@ namespace QIRNTour
 		if (World)
 		{
 			ClearMenuOpenFlags(World);
+			// The hiding pass collapses the overlays, and collapsed widgets do not tick: each closes
+			// its pause menu now, unpausing a game played alone, so the player can walk.
+			for (TObjectIterator<UQIRNOverlayWidget> It; It; ++It)
+			{
+				if (It->GetWorld() == World)
+				{
+					It->SyncMenuFlag();
+				}
+			}
 			HidePass(World, Controller);
 		}
 	}

@@ -1,4 +1,5 @@
 #include "Engine/World.h"
+#include "AudioDevice.h"
 #include "Engine/Engine.h"
 #include "Engine/NetDriver.h"
 #include "Components/PrimitiveComponent.h"
@@ -76,6 +77,8 @@ bool UWorld::SetGameMode(UClass* GameModeClass)
 	AuthorityGameMode = Cast<AGameModeBase>(SpawnActor(GameModeClass, nullptr, nullptr, Params));
 	return AuthorityGameMode != nullptr;
 }
+
+FAudioDeviceHandle UWorld::GetAudioDevice() const { return FAudioDeviceHandle(FAudioDevice::GetMainAudioDevice()); }
 
 bool UWorld::IsPaused() const { return WorldSettings && WorldSettings->GetPauserPlayerState() != nullptr; }
 

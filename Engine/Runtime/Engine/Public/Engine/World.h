@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "AudioDeviceHandle.h"
 #include "UObject/Object.h"
 #include "Templates/Casts.h"
 #include "Templates/SubclassOf.h"
@@ -136,6 +137,8 @@ public:
 	double TimeSince(double Time) const { return TimeSeconds - Time; }
 	// Paused while the world settings name a pauser.
 	bool IsPaused() const;
+	// The audio output the world plays through (the process's one output).
+	FAudioDeviceHandle GetAudioDevice() const;
 
 	bool HasBegunPlay() const { return bBegunPlay; }
 	bool AreActorsInitialized() const { return bActorsInitialized; }

@@ -26,7 +26,9 @@ public:
 	void SetIsABot(bool bNewIsABot) { bIsABot = bNewIsABot; }
 	bool IsSpectator() const { return bIsSpectator; }
 	void SetIsSpectator(bool bNewSpectator) { bIsSpectator = bNewSpectator; }
-	float GetPingInMilliseconds() const { return 0.0f; }
+	// The last measured round trip of the player's connection; 0 for a local player.
+	float GetPingInMilliseconds() const { return ExactPing; }
+	void SetExactPing(float InExactPing) { ExactPing = InExactPing; }
 
 	APawn* GetPawn() const { return PawnPrivate; }
 	template<class T>
@@ -57,4 +59,5 @@ private:
 	FString PlayerNamePrivate;
 	UPROPERTY()
 	TObjectPtr<APawn> PawnPrivate;
+	float ExactPing = 0.0f;
 };
