@@ -1,7 +1,11 @@
 #include "MatchFixture.h"
 
+#include "Camera/CameraComponent.h"
+#include "Components/BoxComponent.h"
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/SkeletalMesh.h"
+#include "EngineUtils.h"
+#include "QIRNFxActor.h"
 #include "QIRNGadget.h"
 #include "QIRNGun.h"
 #include "QIRNRules.h"
@@ -37,6 +41,71 @@ namespace
 		bool Snap(const std::string& Rows)
 		{
 			return Deliver({R"({"t":"snap","tm":)" + std::to_string(static_cast<int64_t>(Match->ServerNowMs())) + "," + Rows + "}"});
+		}
+
+		// The effects of that kind standing in the world.
+		TArray<AQIRNFxActor*> Effects(EQIRNFxKind Kind) const
+		{
+			TArray<AQIRNFxActor*> Found;
+			for (TActorIterator<AQIRNFxActor> It(Game->World()); It; ++It)
+			{
+				if (It->Kind == static_cast<uint8>(Kind))
+				{
+					Found.Add(*It);
+				}
+			}
+			return Found;
+		}
+
+		void ClearShots()
+		{
+			for (TActorIterator<AQIRNFxActor> It(Game->World()); It; ++It)
+			{
+				It->Destroy();
+			}
+			FAudioLog::Clear();
+			Match->LastShotMs.Empty();
+			Match->LastEnemyShotMs.Empty();
+		}
+
+		// The far end of a tracer shot from From at least 5 m away: its beam starts 150 cm along and
+		// the actor stands halfway along the beam.
+		static FVector TracerEnd(const AQIRNFxActor& Tracer, const FVector& From)
+		{
+			return Tracer.GetActorLocation() * 2.0 - From - Tracer.GetActorTransform().GetUnitAxis(EAxis::Z) * 150.0;
+		}
+
+		// How far Point lies off the tracer's line.
+		static double OffTracer(const AQIRNFxActor& Tracer, const FVector& Point)
+		{
+			return FVector::CrossProduct(Point - Tracer.GetActorLocation(), Tracer.GetActorTransform().GetUnitAxis(EAxis::Z)).Size();
+		}
+
+		// The gun sounds started since the log was cleared.
+		static TArray<FAudioLogEntry> GunSounds()
+		{
+			TArray<FAudioLogEntry> Found;
+			for (const FAudioLogEntry& Entry : FAudioLog::GetEntries())
+			{
+				if (Entry.AssetPath.Contains(TEXT("_Fire")))
+				{
+					Found.Add(Entry);
+				}
+			}
+			return Found;
+		}
+
+		// A block that stops visibility traces, HalfSize on each side of Centre.
+		void PlaceWall(const FVector& Centre, const FVector& HalfSize)
+		{
+			AActor* Wall = Game->World()->SpawnActor<AActor>(AActor::StaticClass(), Centre, FRotator::ZeroRotator);
+			ASSERT_NE(Wall, nullptr);
+			UBoxComponent* Box = NewObject<UBoxComponent>(Wall, UBoxComponent::StaticClass(), TEXT("Box"));
+			Wall->SetRootComponent(Box);
+			Box->RegisterComponent();
+			Box->SetBoxExtent(HalfSize);
+			Box->SetCollisionProfileName(FName(TEXT("BlockAllDynamic")));
+			Box->SetWorldLocation(Centre);
 		}
 
 		static USkeletalMesh* Body(const TCHAR* Name)
@@ -388,4 +457,182 @@ TEST_F(MatchRemoteTest, OtherPlayersProjectilesFlyAndGoOff)
 	ASSERT_TRUE(Deliver({R"({"t":"boom","id":100,"n":"frag","p":[0,2,0],"pid":7})"}));
 	ASSERT_EQ(Arsenal.Projectiles.Num(), 1);
 	EXPECT_EQ(Arsenal.Projectiles[0].OwnerId, 101);
+}
+
+// Another player's relayed shot: a tracer from the shooter's puppet muzzle to what the room's ray
+// strikes or to 150 m along it, a flash unless quiet, sparks where it struck, the gun heard at the
+// muzzle and a minimap ping unless quiet; nothing for this player's own shot, a stranger's, or
+// while the walkthrough hides the match. High above the level, where only the test's wall stands.
+TEST_F(MatchRemoteTest, OtherPlayersShotsShowFromTheirMuzzle)
+{
+	ASSERT_TRUE(Snap(R"("p":[[100,1,0,300,0,0,0,0,0,100]])"));
+	AQIRNPuppet* Shooter = Match->FindPlayer(100)->Puppet.Get();
+	ASSERT_NE(Shooter, nullptr);
+	PlaceWall(FVector(3000, 2000, 30000), FVector(50, 200, 200));
+
+	struct FCase
+	{
+		const char* Text;
+		bool bHidden;
+		bool bTracer;
+		FVector End;
+		int32 Flashes;
+		bool bImpact;
+		const TCHAR* Sound;
+		bool bPing;
+	};
+	const FCase Cases[] = {
+		{R"({"t":"fire","id":1,"o":[0,300,5],"d":[1,0,0]})", false, false, FVector::ZeroVector, 0, false, nullptr, false},
+		{R"({"t":"fire","id":404,"o":[0,300,5],"d":[1,0,0]})", false, false, FVector::ZeroVector, 0, false, nullptr, false},
+		{R"({"t":"fire","id":100,"o":[0,300,5],"d":[1,0,0],"w":"warden"})", false, true, FVector(15000, 500, 30000), 1, false, TEXT("Rifle_Fire"), true},
+		{R"({"t":"fire","id":100,"o":[0,300,5],"d":[1,0,0],"w":"warden","q":true})", false, true, FVector(15000, 500, 30000), 0, false, TEXT("Suppressed_Fire"), false},
+		{R"({"t":"fire","id":100,"o":[0,300,20],"d":[3,0,0],"w":"sidearm"})", false, true, FVector(2950, 2000, 30000), 1, true, TEXT("Pistol_Fire"), true},
+		{R"({"t":"fire","id":100,"o":[0,300,5],"d":[1,0,0]})", true, false, FVector::ZeroVector, 0, false, nullptr, false},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Text);
+		QIRNTour::SetActive(Case.bHidden);
+		Game->Tick(1, 0.0f);
+		ClearShots();
+		ASSERT_TRUE(Deliver({Case.Text}));
+		const FVector Muzzle = Shooter->GetMuzzleLocation();
+		const TArray<AQIRNFxActor*> Tracers = Effects(EQIRNFxKind::Tracer);
+		ASSERT_EQ(Tracers.Num(), Case.bTracer ? 1 : 0);
+		if (Case.bTracer)
+		{
+			EXPECT_TRUE(TracerEnd(*Tracers[0], Muzzle).Equals(Case.End, 0.01)) << Utf8(*TracerEnd(*Tracers[0], Muzzle).ToString());
+			EXPECT_LT(OffTracer(*Tracers[0], Muzzle), 0.01) << "drawn from the puppet's muzzle, not from the room's origin";
+		}
+		const TArray<AQIRNFxActor*> Flashes = Effects(EQIRNFxKind::MuzzleFlash);
+		ASSERT_EQ(Flashes.Num(), Case.Flashes);
+		if (Case.Flashes > 0)
+		{
+			EXPECT_TRUE(Flashes[0]->GetActorLocation().Equals(Muzzle, 0.01));
+		}
+		const TArray<AQIRNFxActor*> Impacts = Effects(EQIRNFxKind::Impact);
+		ASSERT_EQ(Impacts.Num(), Case.bImpact ? 1 : 0);
+		if (Case.bImpact)
+		{
+			EXPECT_TRUE(Impacts[0]->GetActorLocation().Equals(FVector(2948, 2000, 30000), 0.01)) << "2 cm off the wall's face";
+		}
+		const TArray<FAudioLogEntry> Sounds = GunSounds();
+		ASSERT_EQ(Sounds.Num(), Case.Sound ? 1 : 0);
+		if (Case.Sound)
+		{
+			EXPECT_TRUE(Sounds[0].AssetPath.Contains(Case.Sound)) << Utf8(*Sounds[0].AssetPath);
+			EXPECT_FALSE(Sounds[0].b2D);
+			EXPECT_TRUE(Sounds[0].Location.Equals(Muzzle, 0.01));
+		}
+		EXPECT_EQ(Match->LastShotMs.Contains(100), Case.bPing);
+		if (Case.bPing)
+		{
+			EXPECT_EQ(Match->LastShotMs[100], Match->ServerNowMs());
+		}
+	}
+}
+
+// Shots of bot players, intruders and drones: a hit on this player ends 40 cm below its eyes; a
+// miss at a puppet in the open ends in a box around its chest; a shot with no target flies 20 m
+// ahead; a miss that strikes a wall sparks there, a hit does not. Intruders sound their gun by
+// model and ping the minimap even while the walkthrough hides the match; bot players ping only
+// while shown; drones never.
+TEST_F(MatchRemoteTest, BotAndDroneShotsAimByTheirTarget)
+{
+	ASSERT_TRUE(Snap(R"("p":[[100,1,0,300,0,0,0,0,0,100],[101,1,30,300,0,0,0,0,0,100]],"e":[[7,5,0,300,10,0,0,0],[8,-1,0,300,-10,0,0,0]])"));
+	AQIRNPuppet* Bot = Match->FindPlayer(100)->Puppet.Get();
+	AQIRNPuppet* Other = Match->FindPlayer(101)->Puppet.Get();
+	ASSERT_TRUE(Match->Enemies.Contains(7) && Match->Enemies.Contains(8));
+	AQIRNPuppet* Heavy = Match->Enemies[7].Puppet.Get();
+	AQIRNPuppet* Pistol = Match->Enemies[8].Puppet.Get();
+	ASSERT_TRUE(Bot && Other && Heavy && Pistol);
+	AQIRNSoldier* Soldier = Match->GetLocalSoldier();
+	ASSERT_NE(Soldier, nullptr);
+	Soldier->SetActorLocation(FVector(0, -3000, 30000));
+	// Across the pistol intruder's line of fire only.
+	PlaceWall(FVector(1000, -1000, 30000), FVector(50, 200, 400));
+
+	enum class EAim
+	{
+		Eyes,
+		Chest,
+		Ahead,
+		Wall,
+	};
+	struct FCase
+	{
+		const char* Text;
+		bool bHidden;
+		AQIRNPuppet* Shooter;
+		EAim Aim;
+		bool bImpact;
+		const TCHAR* Sound;
+		int32 Ping;
+		int32 EnemyPing;
+	};
+	const FCase Cases[] = {
+		{R"({"t":"bfire","id":100,"tg":1,"hit":true,"w":"warden"})", false, Bot, EAim::Eyes, false, TEXT("Rifle_Fire"), 100, 0},
+		{R"({"t":"bfire","id":100,"tg":101,"w":"sidearm"})", false, Bot, EAim::Chest, false, TEXT("Pistol_Fire"), 100, 0},
+		{R"({"t":"bfire","id":100})", false, Bot, EAim::Ahead, false, TEXT("Rifle_Fire"), 100, 0},
+		{R"({"t":"efire","id":7,"target":404})", false, Heavy, EAim::Ahead, false, TEXT("Rifle_Fire"), 0, 7},
+		{R"({"t":"efire","id":8})", false, Pistol, EAim::Wall, true, TEXT("Pistol_Fire"), 0, 8},
+		{R"({"t":"efire","id":8,"hit":true})", false, Pistol, EAim::Wall, false, TEXT("Pistol_Fire"), 0, 8},
+		{R"({"t":"xfire","o":[0,300,-60],"tg":1,"hit":true})", false, nullptr, EAim::Eyes, false, nullptr, 0, 0},
+		{R"({"t":"efire","id":7,"target":1})", true, nullptr, EAim::Eyes, false, nullptr, 0, 7},
+		{R"({"t":"bfire","id":100,"tg":1})", true, nullptr, EAim::Eyes, false, nullptr, 0, 0},
+		{R"({"t":"efire","id":99})", false, nullptr, EAim::Eyes, false, nullptr, 0, 0},
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Text);
+		QIRNTour::SetActive(Case.bHidden);
+		Game->Tick(1, 0.0f);
+		ClearShots();
+		ASSERT_TRUE(Deliver({Case.Text}));
+		const bool bDrone = FString(UTF8_TO_TCHAR(Case.Text)).Contains(TEXT("xfire"));
+		const TArray<AQIRNFxActor*> Tracers = Effects(EQIRNFxKind::Tracer);
+		ASSERT_EQ(Tracers.Num(), (Case.Shooter || bDrone) ? 1 : 0);
+		if (!Tracers.IsEmpty())
+		{
+			const FVector From = bDrone ? FVector(0, -6000, 30000) : Case.Shooter->GetMuzzleLocation();
+			const FVector End = TracerEnd(*Tracers[0], From);
+			EXPECT_LT(OffTracer(*Tracers[0], From), 0.01) << "from the muzzle";
+			const FVector Chest = Other->GetActorLocation() + FVector(0, 0, 130);
+			switch (Case.Aim)
+			{
+			case EAim::Eyes:
+				EXPECT_TRUE(End.Equals(Soldier->Camera->GetComponentLocation() - FVector(0, 0, 40), 0.01)) << Utf8(*End.ToString());
+				break;
+			case EAim::Chest:
+				EXPECT_LE(FMath::Abs(End.X - Chest.X), 100.0);
+				EXPECT_LE(FMath::Abs(End.Y - Chest.Y), 100.0);
+				EXPECT_GE(End.Z - Chest.Z, -30.0);
+				EXPECT_LE(End.Z - Chest.Z, 70.0);
+				break;
+			case EAim::Ahead:
+				EXPECT_TRUE(End.Equals(From + FVector(2000, 0, 0), 0.01)) << Utf8(*End.ToString());
+				break;
+			case EAim::Wall:
+				EXPECT_NEAR(End.X, 950.0, 0.01);
+				break;
+			}
+			ASSERT_EQ(Effects(EQIRNFxKind::MuzzleFlash).Num(), 1);
+			EXPECT_TRUE(Effects(EQIRNFxKind::MuzzleFlash)[0]->GetActorLocation().Equals(From, 0.01));
+		}
+		EXPECT_EQ(Effects(EQIRNFxKind::Impact).Num(), Case.bImpact ? 1 : 0);
+		const TArray<FAudioLogEntry> Sounds = GunSounds();
+		if (Case.Sound)
+		{
+			ASSERT_EQ(Sounds.Num(), 1);
+			EXPECT_TRUE(Sounds[0].AssetPath.Contains(Case.Sound)) << Utf8(*Sounds[0].AssetPath);
+		}
+		else if (!bDrone)
+		{
+			EXPECT_TRUE(Sounds.IsEmpty());
+		}
+		EXPECT_EQ(Match->LastShotMs.Num(), Case.Ping ? 1 : 0);
+		EXPECT_EQ(Match->LastShotMs.Contains(Case.Ping), Case.Ping != 0);
+		EXPECT_EQ(Match->LastEnemyShotMs.Num(), Case.EnemyPing ? 1 : 0);
+		EXPECT_EQ(Match->LastEnemyShotMs.Contains(Case.EnemyPing), Case.EnemyPing != 0);
+	}
 }

@@ -141,6 +141,11 @@ public:
 	void UpdateEnemies(float DeltaSeconds);
 	void UpdateEntities(float DeltaSeconds);
 	void UpdatePickups(float DeltaSeconds);
+	// A relayed shot of a bot player, an intruder or a drone from its muzzle: at this player, at
+	// the target's puppet, or straight ahead; a miss scatters around its aim point.
+	void ShowRemoteShot(const FVector& From, const FQIRNRemotePlayer* Target, bool bAtMe, bool bHit, const FString& Weapon);
+	// The minimap's ping of a player's audible shot.
+	void MarkRecentlyFired(int32 Id, bool bSuppressed);
 	// The walkthrough's state on every puppet, drone, sentry and flag marker.
 	void SetHidden(bool bInHidden);
 
@@ -288,6 +293,11 @@ private:
 	void HandleLights(const TSharedPtr<FJsonObject>& Message);
 	void HandleStrike(const TSharedPtr<FJsonObject>& Message);
 	void HandleFlag(const TSharedPtr<FJsonObject>& Message);
+	// Relayed shots: another player's, an intruder's, a bot player's and a drone's.
+	void HandleFire(const TSharedPtr<FJsonObject>& Message);
+	void HandleEnemyFire(const TSharedPtr<FJsonObject>& Message);
+	void HandleBotFire(const TSharedPtr<FJsonObject>& Message);
+	void HandleDroneFire(const TSharedPtr<FJsonObject>& Message);
 	// Other players' grenades and launcher projectiles, and explosions.
 	void HandleNade(const TSharedPtr<FJsonObject>& Message);
 	void HandleBoom(const TSharedPtr<FJsonObject>& Message);
