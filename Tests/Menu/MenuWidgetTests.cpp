@@ -17,6 +17,7 @@
 #include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "HAL/PlatformProcess.h"
 #include "HttpModule.h"
 #include "Misc/ConfigCacheIni.h"
 #include "QIRNLobby.h"
@@ -291,6 +292,20 @@ TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 	{
 		EXPECT_NE(Site.Requests()[Index].Path().rfind("/api/friends/request", 0), 0u) << Site.Requests()[Index].Path();
 	}
+}
+
+TEST_F(MenuWidget, MyStatsOnlineOpensTheSitesDashboardInTheBrowser)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	const int32 Before = FPlatformProcess::GetLaunchedURLs().Num();
+	PressButton(ButtonLabelled(Menu, "MY STATS ONLINE"));
+	const TArray<FString> Launched = FPlatformProcess::GetLaunchedURLs();
+	ASSERT_EQ(Launched.Num(), Before + 1);
+	EXPECT_EQ(Utf8(Launched.Last()), Site.Url() + "/dashboard");
 }
 
 TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)

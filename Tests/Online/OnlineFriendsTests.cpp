@@ -8,12 +8,15 @@
 #include "Misc/CommandLine.h"
 #include "Misc/TestClock.h"
 #include "QIRNMatch.h"
+#include "QIRNMenuWidget.h"
+#include "QIRNTour.h"
 #include "ScopedTempDir.h"
 #include "Sound/SoundWave.h"
 #include "StandInSite.h"
 #include "StdStringConversion.h"
 #include "TestPrinting.h"
 #include "UObject/AssetRegistry.h"
+#include "UObject/UObjectIterator.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,21 @@ namespace
 		void SignIn(const std::string& Name)
 		{
 			Online->SetSignedIn(FromUtf8(Name), FromUtf8(Site.IssueToken(Name)), false);
+		}
+
+		// The menu map's set-up shows the menu built in code, whose key page may hold every key;
+		// these take it away.
+		void TakeMenusOffScreen()
+		{
+			TArray<UQIRNMenuWidget*> Menus;
+			for (TObjectIterator<UQIRNMenuWidget> It; It; ++It)
+			{
+				Menus.Add(*It);
+			}
+			for (UQIRNMenuWidget* Menu : Menus)
+			{
+				Menu->RemoveFromParent();
+			}
 		}
 
 		bool RunUntil(const std::function<bool()>& Done)
@@ -516,6 +534,7 @@ TEST_F(OnlineFriendsTest, InviteKeysAnswerTheNewestInviteOncePerPress)
 	Site.Enqueue("POST", "/api/presence", SiteReply::Json(200, R"({"invites":[{"id":5,"from":"cat"},{"id":6,"from":"dan"},{"id":7,"from":"eve"}]})"));
 	Site.Script("POST", "/api/invites/*", SiteReply::Json(404, R"({"error":"That invite has expired."})"));
 	ASSERT_TRUE(RunUntil([&] { return Online->Invites.Num() == 3; }));
+	TakeMenusOffScreen();
 	FSlateApplication& App = FSlateApplication::Get();
 	const TSharedPtr<FPassedKeys> Behind = MakeShared<FPassedKeys>();
 	ASSERT_TRUE(App.RegisterInputPreProcessor(Behind));
@@ -556,4 +575,25 @@ TEST_F(OnlineFriendsTest, InviteKeysAnswerTheNewestInviteOncePerPress)
 	EXPECT_EQ(RequestsTo("/api/invites/7/accept").size(), 1u);
 	EXPECT_EQ(RequestsTo("/api/invites/6/decline").size(), 1u);
 	EXPECT_EQ(RequestsTo("/api/invites/6/accept").size(), 0u);
+}
+
+// While the menu built in code is on screen the D-pad moves through it and answers nothing; F1 and
+// F2 still answer.
+TEST_F(OnlineFriendsTest, InviteKeysLeaveTheDPadToTheMenuOnScreen)
+{
+	Site.Enqueue("POST", "/api/presence", SiteReply::Json(200, R"({"invites":[{"id":5,"from":"cat"},{"id":6,"from":"dan"}]})"));
+	ASSERT_TRUE(RunUntil([&] { return Online->Invites.Num() == 2; }));
+	TakeMenusOffScreen();
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	UQIRNMenuWidget* Menu = CreateWidget<UQIRNMenuWidget>(Game->GameInstance()->GetFirstLocalPlayerController(Game->World()));
+	ASSERT_NE(Menu, nullptr);
+	Menu->AddToViewport(50);
+	Game->Tick(1);
+	FSlateApplication& App = FSlateApplication::Get();
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::Gamepad_DPad_Up));
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::Gamepad_DPad_Down));
+	EXPECT_EQ(Online->Invites.Num(), 2);
+	App.ProcessKeyDownEvent(FKeyEvent(EKeys::F2));
+	ASSERT_EQ(Online->Invites.Num(), 1);
+	EXPECT_EQ(Online->Invites[0].Id, 5);
 }

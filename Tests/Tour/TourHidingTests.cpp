@@ -2,6 +2,7 @@
 
 #include "Animation/SkeletalMeshActor.h"
 #include "Framework/Application/SlateApplication.h"
+#include "QIRNLoadingCover.h"
 
 #include <functional>
 #include <string>
@@ -101,6 +102,7 @@ TEST_F(TourTest, HidingAGameAloneAndRestoringExactlyWhatChanged)
 	UUserWidget* ClosedPanel = AddWidget(PanelClass, ESlateVisibility::Collapsed);
 	UUserWidget* HiddenPanel = AddWidget(PanelClass, ESlateVisibility::Hidden);
 	UUserWidget* OffScreen = AddWidget(PanelClass, ESlateVisibility::Visible, false);
+	UUserWidget* Cover = AddWidget(UQIRNLoadingCover::StaticClass(), ESlateVisibility::Visible);
 	UPrimitiveComponent* Body = Pawn->GetMesh();
 	ASSERT_EQ(Body->GetName(), TEXT("CharacterMesh0"));
 
@@ -130,6 +132,7 @@ TEST_F(TourTest, HidingAGameAloneAndRestoringExactlyWhatChanged)
 		{"closed panel", [&] { return StateOf(ClosedPanel); }, "collapsed", "collapsed", "collapsed"},
 		{"hidden panel", [&] { return StateOf(HiddenPanel); }, "hidden", "hidden", "hidden"},
 		{"panel off screen", [&] { return StateOf(OffScreen); }, "visible", "visible", "visible"},
+		{"loading cover (it goes by itself; collapsed it would never tick)", [&] { return StateOf(Cover); }, "visible", "visible", "visible"},
 	};
 	ExpectStates(Rows, &FRow::Before, "before");
 

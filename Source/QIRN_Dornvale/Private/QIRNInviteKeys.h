@@ -7,7 +7,8 @@
 class UQIRNOnline;
 
 // Answers the newest game invite from any screen: F1 or D-pad up accepts, F2 or D-pad down
-// declines. Handles first key-downs only; every other event passes on.
+// declines; the D-pad passes on while the menu built in code is on screen in the current world.
+// Handles first key-downs only; every other event passes on.
 class FQIRNInviteKeys : public IInputProcessor
 {
 public:

@@ -1,4 +1,4 @@
-// The main page (play, host, join by code, sign out, quit), the friends panel and the invite cards.
+// The main page (play, host, join by code, stats online, sign out, quit), the friends panel and the invite cards.
 #include "QIRNMenuWidget.h"
 
 #include "Blueprint/WidgetTree.h"
@@ -10,6 +10,7 @@
 #include "Components/Spacer.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
+#include "HAL/PlatformProcess.h"
 #include "QIRNAudio.h"
 #include "QIRNMenuWidgetRules.h"
 #include "QIRNOnline.h"
@@ -64,8 +65,13 @@ UVerticalBox* UQIRNMenuWidget::BuildMainPage()
 	AddToBox(Page, BuildQuickHideRow(), 18.0f, false);
 
 	UHorizontalBox* Bottom = WidgetTree->ConstructWidget<UHorizontalBox>();
-	Bottom->AddChildToHorizontalBox(MakeButton(TEXT("SIGN OUT"), EQIRNButtonStyle::Link, WithOnline([](UQIRNOnline& Services) { Services.SignOut(); })))
-		->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
+	Bottom->AddChildToHorizontalBox(MakeButton(TEXT("MY STATS ONLINE"), EQIRNButtonStyle::Link, WithOnline([](UQIRNOnline& Services) {
+		FPlatformProcess::LaunchURL(*(Services.SiteUrl + TEXT("/dashboard")), nullptr, nullptr);
+	})))->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
+	UHorizontalBoxSlot* SignOutSlot =
+		Bottom->AddChildToHorizontalBox(MakeButton(TEXT("SIGN OUT"), EQIRNButtonStyle::Link, WithOnline([](UQIRNOnline& Services) { Services.SignOut(); })));
+	SignOutSlot->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
+	SignOutSlot->SetPadding(FMargin(18.0f, 0.0f, 0.0f, 0.0f));
 	Bottom->AddChildToHorizontalBox(WidgetTree->ConstructWidget<USpacer>())->SetSize(FSlateChildSize(ESlateSizeRule::Fill));
 	Bottom->AddChildToHorizontalBox(MakeButton(TEXT("QUIT"), EQIRNButtonStyle::Small, [this]() { Quit(); }))->SetSize(FSlateChildSize(ESlateSizeRule::Automatic));
 	AddToBox(Page, Bottom, 0.0f, false);

@@ -3,12 +3,15 @@
 #include "CoreMinimal.h"
 
 class UObject;
+class UWorld;
 
 // The menu built in code, which stands in for the web menu page.
 namespace QIRNNativeMenu
 {
 	// The command line asks for it in place of the web page (switch QIRNNativeMenu).
 	bool IsRequested();
+	// A menu built in code is in the viewport of World.
+	bool IsShown(const UWorld* World);
 	// On the menu map: the first player controller goes to interface-only input with the mouse
 	// cursor shown, for the menu built in code (not part of the game yet, so no widget appears);
 	// elsewhere nothing.

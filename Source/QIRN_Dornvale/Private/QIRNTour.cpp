@@ -12,6 +12,7 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/WorldSettings.h"
 #include "Particles/ParticleSystemComponent.h"
+#include "QIRNLoadingCover.h"
 #include "QIRNNetLibrary.h"
 #include "QIRNNetRelay.h"
 #include "QIRNOnline.h"
@@ -217,7 +218,8 @@ namespace QIRNTour
 		for (TObjectIterator<UUserWidget> It; It; ++It)
 		{
 			UUserWidget* Widget = *It;
-			if (Widget->GetWorld() != World || !Widget->IsInViewport() || Widget->IsA<UQIRNTourWidget>() || WidgetVisibility.Contains(Widget))
+			if (Widget->GetWorld() != World || !Widget->IsInViewport() || Widget->IsA<UQIRNTourWidget>() || Widget->IsA<UQIRNLoadingCover>()
+				|| WidgetVisibility.Contains(Widget))
 			{
 				continue;
 			}
