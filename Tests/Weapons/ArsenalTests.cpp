@@ -4,8 +4,48 @@
 
 namespace
 {
+enum class EAct
+{
+	None,
+	Reload,
+};
+
+// Frames of the update with the trigger as given, then the state after them.
+struct FStep
+{
+	const char* Note;
+	EAct Act;
+	int32 Frames;
+	bool bHeld;
+	bool bPressed;
+	int32 Shots;
+	int32 Ammo;
+	int32 Reserve;
+	bool bReloading;
+	int32 DryFires;
+};
+
 class WeaponSet : public FArsenalTest
 {
+protected:
+	// Runs each step and checks the state after it.
+	template <size_t N>
+	void RunSteps(const FStep (&Steps)[N])
+	{
+		for (const FStep& Step : Steps)
+		{
+			if (Step.Act == EAct::Reload)
+			{
+				Arsenal.TryReload();
+			}
+			Run(Step.Frames, Step.bHeld, Step.bPressed);
+			EXPECT_EQ(Fired.Num(), Step.Shots) << Step.Note;
+			EXPECT_EQ(Slot().Ammo, Step.Ammo) << Step.Note;
+			EXPECT_EQ(Slot().Reserve, Step.Reserve) << Step.Note;
+			EXPECT_EQ(Arsenal.ReloadTimer > 0.0f, Step.bReloading) << Step.Note;
+			EXPECT_EQ(Started(TEXT("SFX_DryFire")), Step.DryFires) << Step.Note;
+		}
+	}
 };
 
 struct FLoadoutCase
@@ -107,27 +147,6 @@ TEST_F(WeaponSet, SwapTimesDecideWhenTheGunFirst)
 
 namespace
 {
-enum class EAct
-{
-	None,
-	Reload,
-};
-
-// Frames of the update with the trigger as given, then the state after them.
-struct FStep
-{
-	const char* Note;
-	EAct Act;
-	int32 Frames;
-	bool bHeld;
-	bool bPressed;
-	int32 Shots;
-	int32 Ammo;
-	int32 Reserve;
-	bool bReloading;
-	int32 DryFires;
-};
-
 }
 
 TEST_F(WeaponSet, AutoGunFramesFromFullMagazineToDryFire)
@@ -149,19 +168,7 @@ TEST_F(WeaponSet, AutoGunFramesFromFullMagazineToDryFire)
 		{"and a second press again", EAct::None, 1, false, true, 7, 0, 0, false, 2},
 	};
 	Arsenal.ApplyLoadout(MakeLoadout(TEXT("rifle"), TEXT("sidearm")), false);
-	for (const FStep& Step : Steps)
-	{
-		if (Step.Act == EAct::Reload)
-		{
-			Arsenal.TryReload();
-		}
-		Run(Step.Frames, Step.bHeld, Step.bPressed);
-		EXPECT_EQ(Fired.Num(), Step.Shots) << Step.Note;
-		EXPECT_EQ(Slot().Ammo, Step.Ammo) << Step.Note;
-		EXPECT_EQ(Slot().Reserve, Step.Reserve) << Step.Note;
-		EXPECT_EQ(Arsenal.ReloadTimer > 0.0f, Step.bReloading) << Step.Note;
-		EXPECT_EQ(Started(TEXT("SFX_DryFire")), Step.DryFires) << Step.Note;
-	}
+	RunSteps(Steps);
 	EXPECT_EQ(Started(TEXT("SFX_Reload")), 2);
 }
 
@@ -177,18 +184,7 @@ TEST_F(WeaponSet, PumpGunFramesShellByShell)
 		{"a press mid-reload shoots and stops it", EAct::None, 2, false, true, 3, 6, 9, false, 0},
 	};
 	Arsenal.ApplyLoadout(MakeLoadout(TEXT("pumpgun"), TEXT("")), false);
-	for (const FStep& Step : Steps)
-	{
-		if (Step.Act == EAct::Reload)
-		{
-			Arsenal.TryReload();
-		}
-		Run(Step.Frames, Step.bHeld, Step.bPressed);
-		EXPECT_EQ(Fired.Num(), Step.Shots) << Step.Note;
-		EXPECT_EQ(Slot().Ammo, Step.Ammo) << Step.Note;
-		EXPECT_EQ(Slot().Reserve, Step.Reserve) << Step.Note;
-		EXPECT_EQ(Arsenal.ReloadTimer > 0.0f, Step.bReloading) << Step.Note;
-	}
+	RunSteps(Steps);
 	EXPECT_EQ(Started(TEXT("SFX_Pump")), 3);
 	EXPECT_EQ(Started(TEXT("SFX_Shell")), 1);
 	EXPECT_FLOAT_EQ(Arsenal.CycleTimer + Frame, 0.85f * 0.0625f) << "the cycle after a pump shot";
