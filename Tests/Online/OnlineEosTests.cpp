@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -196,4 +197,47 @@ TEST_F(OnlineEosTest, EosStateDecidesHostingAndJoiningOverEos)
 	ASSERT_TRUE(RunUntil([&] { return Game->World() && Game->World()->GetNetMode() == NM_ListenServer; }));
 	EXPECT_FALSE(Game->World()->URL.HasOption(TEXT("bUseIPSockets")));
 	EXPECT_EQ(FString(Game->World()->URL.GetOption(TEXT("mode="), TEXT(""))), TEXT("coop"));
+}
+
+// A hosted listen server is registered once per world under the player's EOS product user id; a
+// refused registration is not tried again in that world, and leaving the game ends the hosting.
+TEST_F(OnlineEosTest, AHostedListenServerIsRegisteredOncePerWorld)
+{
+	StartGame(TEXT("+Artifacts=(ArtifactName=QIRN,ProductId=0a1b2c3d4e)\nTicketCheckURL=") + CheckUrl() + TEXT("\n"));
+	ASSERT_TRUE(RunUntil([&] { return Online->EosState == EQIRNEosState::Ready; }));
+	const FString Puid = Online->GetEosProductUserId();
+	Online->HostGame(TEXT("pvp"));
+	ASSERT_TRUE(RunUntil([&] { return !Online->HostJoinCode.IsEmpty(); }));
+	const auto Hosts = [&]
+	{
+		std::vector<std::string> Bodies;
+		for (const SiteRequest& Each : Site.Requests())
+		{
+			if (Each.Path() == "/api/host")
+			{
+				Bodies.push_back(Each.Body);
+			}
+		}
+		return Bodies;
+	};
+	ASSERT_EQ(Hosts().size(), 1u);
+	EXPECT_EQ(Hosts()[0], R"({"mode":"pvp","puid":")" + Utf8(Puid) + R"("})");
+	EXPECT_EQ(Online->HostPuid, Puid);
+	EXPECT_EQ(Online->HostJoinCode.Len(), 6);
+	Game->Tick(5);
+	EXPECT_EQ(Hosts().size(), 1u);
+
+	// Back on the menu map the hosting ends at the service.
+	Online->LeaveToMenu();
+	ASSERT_TRUE(RunUntil([&] { return Count("/api/host/stop") == 1; }));
+	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
+
+	// A refused registration shows the service's answer and is not repeated in that world.
+	Site.Script("POST", "/api/host", SiteReply::Json(503, R"({"error":"Hosting is paused."})"));
+	Online->HostGame(TEXT("coop"));
+	ASSERT_TRUE(RunUntil([&] { return Hosts().size() == 2 && !Online->bRegistering; }));
+	EXPECT_EQ(Online->GetNotice(), TEXT("Hosting is paused."));
+	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
+	Game->Tick(5);
+	EXPECT_EQ(Hosts().size(), 2u);
 }

@@ -1,6 +1,7 @@
 #include "QIRNOnline.h"
 
 #include "CredentialStore.h"
+#include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "HAL/PlatformProcess.h"
 #include "Misc/CommandLine.h"
@@ -143,6 +144,25 @@ TEST_F(OnlineHostingTest, JoinCodesAreSixLettersAndDigits)
 	}
 }
 
+// A network address typed in place of a code (digits, dots and colons, three dots) joins that
+// address directly; four dots make it a code again.
+TEST_F(OnlineHostingTest, ATypedAddressJoinsThatAddress)
+{
+	FResult Result;
+	Online->JoinWithCode(TEXT(" 10.0.0.5:7777 "), Record(Result));
+	EXPECT_EQ(Result.Calls, 1);
+	EXPECT_TRUE(Result.bOk);
+	EXPECT_EQ(Online->GetNotice(), TEXT("Connecting to 10.0.0.5:7777..."));
+	EXPECT_EQ(GEngine->GetWorldContextFromWorld(Game->World())->TravelURL, TEXT("10.0.0.5:7777?Name=ann"));
+
+	FResult Dotted;
+	Online->JoinWithCode(TEXT("1.2.3.4.5"), Record(Dotted));
+	EXPECT_FALSE(Dotted.bOk);
+	EXPECT_EQ(Dotted.Message, TEXT("Join codes are 6 letters and numbers."));
+	RunFor(0.1);
+	EXPECT_TRUE(RequestsUnder("/api/join/").empty());
+}
+
 // Another player's public room, joined by its code: the crossplay match starts with the room's
 // code, mode and map, hosted by that player.
 TEST_F(OnlineHostingTest, JoiningByCodeStartsTheHostsRoom)
@@ -270,6 +290,16 @@ TEST_F(OnlineHostingTest, HostingEndsOutsideGames)
 	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
 	RunFor(0.1);
 	EXPECT_EQ(RequestsUnder("/api/host/stop").size(), 1u);
+}
+
+// Signing out while hosting ends the hosting under the sign-in that started it.
+TEST_F(OnlineHostingTest, SigningOutEndsTheHosting)
+{
+	Online->HostJoinCode = TEXT("OLD123");
+	Online->SignOutLocal();
+	EXPECT_EQ(Online->HostJoinCode, TEXT(""));
+	ASSERT_TRUE(RunUntil([&] { return RequestsUnder("/api/host/stop").size() == 1; }));
+	EXPECT_TRUE(RequestsUnder("/api/host/stop")[0].Header("Authorization").has_value());
 }
 
 TEST_F(OnlineHostingTest, StatusLineFollowsTheSignIn)

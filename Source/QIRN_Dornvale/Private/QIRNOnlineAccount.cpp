@@ -147,6 +147,8 @@ void UQIRNOnline::ClearSession()
 	IncomingRequests.Empty();
 	OutgoingRequests.Empty();
 	Invites.Empty();
+	HostJoinCode.Empty();
+	RegisteredWorld.Reset();
 	if (bKeepToken)
 	{
 		ForgetRememberedToken();
@@ -156,6 +158,10 @@ void UQIRNOnline::ClearSession()
 
 void UQIRNOnline::SignOutLocal()
 {
+	if (!HostJoinCode.IsEmpty())
+	{
+		StopHosting();
+	}
 	ClearSession();
 	OnChanged.Broadcast();
 }

@@ -9,6 +9,7 @@
 #include "QIRNJson.h"
 #include "QIRNLoadout.h"
 #include "QIRNMatch.h"
+#include "QIRNNetLibrary.h"
 
 namespace
 {
@@ -19,6 +20,24 @@ namespace
 	constexpr float StartingNoticeSeconds = 10.0f;
 	constexpr float FailureNoticeSeconds = 6.0f;
 	constexpr int32 MaxTravelNameLength = 20;
+
+	// A network address typed as a join code: digits, "." and ":" only, with exactly three dots.
+	bool IsTypedAddress(const FString& Text)
+	{
+		int32 Dots = 0;
+		for (const TCHAR Char : Text)
+		{
+			if (Char == '.')
+			{
+				++Dots;
+			}
+			else if (Char != ':' && (Char < '0' || Char > '9'))
+			{
+				return false;
+			}
+		}
+		return !Text.IsEmpty() && Dots == 3;
+	}
 
 	// The account name as a travel option's value: letters, digits, "_" and "-" only, so that a
 	// name never adds or replaces an option.
@@ -107,6 +126,15 @@ void UQIRNOnline::HostGame(const FString& Mode)
 
 void UQIRNOnline::JoinWithCode(const FString& Code, FQIRNResultCallback Callback)
 {
+	const FString Typed = Code.TrimStartAndEnd();
+	if (IsTypedAddress(Typed))
+	{
+		Callback.ExecuteIfBound(true, FString());
+		SetNotice(FString::Printf(TEXT("Connecting to %s..."), *Typed), JoiningNoticeSeconds);
+		UGameInstance* GameInstance = GetGameInstance();
+		UQIRNNetLibrary::JoinGame(GameInstance ? GameInstance->GetWorld() : nullptr, Typed, AccountName);
+		return;
+	}
 	FString Letters;
 	for (const TCHAR Char : Code)
 	{
@@ -249,9 +277,57 @@ void UQIRNOnline::StartCloudMatch(const FString& Code, const FString& Mode, cons
 	Match->StartMatch(Setup);
 }
 
+void UQIRNOnline::RegisterListenServer(UWorld* World)
+{
+	UGameInstance* GameInstance = GetGameInstance();
+	const UQIRNMatch* Match = GameInstance ? GameInstance->GetSubsystem<UQIRNMatch>() : nullptr;
+	if (Match && (Match->bPending || Match->World.IsValid()))
+	{
+		return;
+	}
+	if (!World || World->GetNetMode() != NM_ListenServer || IsMenuWorld(World))
+	{
+		if (!HostJoinCode.IsEmpty())
+		{
+			StopHosting();
+		}
+		return;
+	}
+	if (RegisteredWorld.Get() == World || bRegistering || EosState != EQIRNEosState::Ready || !World->GetNetDriver())
+	{
+		return;
+	}
+	const FString Puid = GetEosProductUserId();
+	if (Puid.IsEmpty())
+	{
+		return;
+	}
+	bRegistering = true;
+	const TSharedPtr<FJsonObject> Body = MakeShared<FJsonObject>();
+	Body->SetStringField(TEXT("mode"), GetActivity(World) == TEXT("pvp") ? TEXT("pvp") : TEXT("coop"));
+	Body->SetStringField(TEXT("puid"), Puid);
+	TWeakObjectPtr<UWorld> Registering(World);
+	Request(TEXT("POST"), TEXT("/api/host"), Body,
+		FQIRNRequestHandler::CreateWeakLambda(this, [this, Registering, Puid](int32 HttpCode, TSharedPtr<FJsonObject> Json)
+		{
+			bRegistering = false;
+			RegisteredWorld = Registering;
+			if (HttpCode != 200)
+			{
+				SetNotice(ErrorText(HttpCode, Json), FailureNoticeSeconds);
+				return;
+			}
+			HostJoinCode = QIRNJson::GetString(Json, TEXT("code"), FString());
+			HostPuid = Puid;
+			OnChanged.Broadcast();
+		}),
+		true);
+}
+
 void UQIRNOnline::StopHosting()
 {
 	HostJoinCode.Empty();
+	RegisteredWorld.Reset();
 	Request(TEXT("POST"), TEXT("/api/host/stop"), nullptr, FQIRNRequestHandler(), true);
 	OnChanged.Broadcast();
 }

@@ -33,9 +33,6 @@ bool UQIRNOnline::Tick(float DeltaTime)
 	UpdateWorldUi();
 	if (AccountState == EQIRNAccountState::SignedIn)
 	{
-		RenewEosLogin();
-		StopHostingOutsideGames(World);
-		RunCommandLineAction(World);
 		if (Now >= NextPresence && !bPresencePending)
 		{
 			SendPresence();
@@ -44,6 +41,9 @@ bool UQIRNOnline::Tick(float DeltaTime)
 		{
 			RefreshFriends();
 		}
+		RenewEosLogin();
+		RegisterListenServer(World);
+		RunCommandLineAction(World);
 	}
 	PruneInvites();
 	if (!Notice.IsEmpty() && Now > NoticeExpiry)
@@ -57,21 +57,6 @@ bool UQIRNOnline::Tick(float DeltaTime)
 bool UQIRNOnline::IsMenuWorld(const UWorld* World)
 {
 	return World && World->GetMapName().Contains(TEXT("L_QIRN_Menu"), ESearchCase::IgnoreCase);
-}
-
-void UQIRNOnline::StopHostingOutsideGames(UWorld* World)
-{
-	UGameInstance* GameInstance = GetGameInstance();
-	const UQIRNMatch* Match = GameInstance ? GameInstance->GetSubsystem<UQIRNMatch>() : nullptr;
-	if (Match && (Match->bPending || Match->World.IsValid()))
-	{
-		return;
-	}
-	const bool bHostedListenServer = World && World->GetNetMode() == NM_ListenServer && !IsMenuWorld(World);
-	if (!bHostedListenServer && !HostJoinCode.IsEmpty())
-	{
-		StopHosting();
-	}
 }
 
 void UQIRNOnline::RunCommandLineAction(UWorld* World)

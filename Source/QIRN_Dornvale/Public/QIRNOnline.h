@@ -132,6 +132,9 @@ public:
 	void HostCloudMatch(const FString& Mode, const FString& Map, bool bPrivate);
 	// Builds the match set-up with the rules' default classes and streaks and starts the match.
 	void StartCloudMatch(const FString& Code, const FString& Mode, const FString& Map, const FString& HostName, bool bHost, bool bPrivate);
+	// Registers a hosted listen server with the account service, once per world; ends hosting
+	// when the player is neither in a crossplay match nor on a hosted listen server.
+	void RegisterListenServer(UWorld* World);
 	// Ends hosting at the account service.
 	void StopHosting();
 	// Returns the current world to the menu map.
@@ -169,6 +172,12 @@ public:
 	FTSTicker::FDelegateHandle TickerHandle;
 	// The join code others join with while this player hosts; empty otherwise.
 	FString HostJoinCode;
+	// The EOS product user id the listen server was registered under.
+	FString HostPuid;
+	// The listen-server world registration was tried for (once per world).
+	TWeakObjectPtr<UWorld> RegisteredWorld;
+	// A listen-server registration is in flight.
+	bool bRegistering = false;
 	EQIRNEosState EosState = EQIRNEosState::None;
 	// The text of the last EOS failure.
 	FString EosError;
@@ -208,9 +217,6 @@ private:
 
 	void ApplyFriends(const TSharedPtr<FJsonObject>& Reply);
 	void ApplyPresence(const TSharedPtr<FJsonObject>& Reply);
-
-	// Ends hosting once the player is neither in a crossplay match nor on a hosted listen server.
-	void StopHostingOutsideGames(UWorld* World);
 
 	void OnRequestComplete(FHttpResponsePtr Response, bool bConnectedSuccessfully, bool bAuthPath,
 		uint32 RequestSession, const FQIRNRequestHandler& Handler);
