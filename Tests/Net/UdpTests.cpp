@@ -60,6 +60,23 @@ TEST_F(UdpSession, PropertiesAndMulticastsCrossRealSockets)
 	EXPECT_TRUE(TickUntil([&] { return PlayerNamed(Server(), TEXT("Ann")) == nullptr; }));
 }
 
+// A server whose port is taken listens on a later one.
+TEST_F(UdpSession, AServerWhosePortIsTakenListensOnALaterOne)
+{
+	ASSERT_NE(Port, 0);
+	const int Taken = socket(AF_INET, SOCK_DGRAM, 0);
+	sockaddr_in Address{};
+	Address.sin_family = AF_INET;
+	Address.sin_addr.s_addr = htonl(INADDR_ANY);
+	Address.sin_port = htons(static_cast<uint16_t>(Port));
+	ASSERT_EQ(bind(Taken, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)), 0);
+	Host();
+	const int32 Listening = Server()->GetNetDriver()->GetListenPort();
+	close(Taken);
+	EXPECT_GT(Listening, Port);
+	EXPECT_LT(Listening, Port + 512);
+}
+
 namespace
 {
 void WriteFile(const std::string& Path, const std::string& Text)

@@ -14,13 +14,13 @@ AQIRNMatchMode::AQIRNMatchMode(const FObjectInitializer& ObjectInitializer) : Su
 	HUDClass = AHUD::StaticClass();
 }
 
-AActor* AQIRNMatchMode::ChoosePlayerStart(AController* Player)
+AActor* AQIRNMatchMode::ChoosePlayerStart_Implementation(AController* Player)
 {
 	for (APlayerStart* Start : TActorRange<APlayerStart>(GetWorld()))
 	{
 		return Start;
 	}
-	return Super::ChoosePlayerStart(Player);
+	return Super::ChoosePlayerStart_Implementation(Player);
 }
 
 void AQIRNMatchMode::StartPlay()

@@ -15,6 +15,6 @@ public:
 	AQIRNMatchMode(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
 	// The first player start of the world, else the engine's choice.
-	AActor* ChoosePlayerStart(AController* Player) override;
+	AActor* ChoosePlayerStart_Implementation(AController* Player) override;
 	void StartPlay() override;
 };

@@ -51,7 +51,14 @@ bool UIpNetDriver::InitTransport(bool bListen, const FURL& URL, FString& Error)
 		Error = TEXT("no socket");
 		return false;
 	}
-	if (!Socket->Bind(FInternetAddr(0, bListen ? ListenPort : 0)))
+	// A server whose port is taken tries the ports after it, as far as MaxPortCountToTry.
+	const int32 Tries = bListen ? MaxPortCountToTry : 1;
+	bool bBound = false;
+	for (int32 Offset = 0; Offset < Tries && !bBound && (!bListen || ListenPort + Offset <= 65535); ++Offset)
+	{
+		bBound = Socket->Bind(FInternetAddr(0, bListen ? ListenPort + Offset : 0));
+	}
+	if (!bBound)
 	{
 		Error = FString::Printf(TEXT("cannot bind port %d"), bListen ? ListenPort : 0);
 		ShutdownTransport();

@@ -17,6 +17,9 @@ public:
 	UIpNetDriver(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 	~UIpNetDriver() override;
 
+	// How many ports, from the one asked for, a server tries to bind.
+	int32 MaxPortCountToTry = 512;
+
 protected:
 	bool InitTransport(bool bListen, const FURL& URL, FString& Error) override;
 	void LowLevelSend(const FString& Address, const uint8* Data, int32 Count) override;

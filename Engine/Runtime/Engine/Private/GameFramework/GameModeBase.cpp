@@ -161,7 +161,7 @@ AActor* AGameModeBase::FindPlayerStart(AController* Player, const FString& Incom
 	return ChoosePlayerStart(Player);
 }
 
-AActor* AGameModeBase::ChoosePlayerStart(AController* Player)
+AActor* AGameModeBase::ChoosePlayerStart_Implementation(AController* Player)
 {
 	UWorld* World = GetWorld();
 	APlayerStart* First = nullptr;

@@ -64,8 +64,10 @@ public:
 
 	// The player start with the tag IncomingName, or ChoosePlayerStart's.
 	virtual AActor* FindPlayerStart(AController* Player, const FString& IncomingName = TEXT(""));
+	// A native event: calls ChoosePlayerStart_Implementation.
+	AActor* ChoosePlayerStart(AController* Player) { return ChoosePlayerStart_Implementation(Player); }
 	// The first player start that no pawn stands at, else the first one.
-	virtual AActor* ChoosePlayerStart(AController* Player);
+	virtual AActor* ChoosePlayerStart_Implementation(AController* Player);
 	virtual bool ShouldSpawnAtStartSpot(AController* Player) { return false; }
 	virtual void RestartPlayer(AController* NewPlayer);
 	virtual void RestartPlayerAtPlayerStart(AController* NewPlayer, AActor* StartSpot);
