@@ -13,7 +13,6 @@
 
 namespace
 {
-	const TCHAR* const MenuLevel = TEXT("/Game/QIRN/FPS/Maps/L_QIRN_Menu");
 	const TCHAR* const MatchLevel = TEXT("/Game/QIRN/FPS/Maps/L_QIRN_FPS");
 	constexpr float JoiningNoticeSeconds = 20.0f;
 	constexpr int32 JoinCodeLength = 6;
@@ -335,8 +334,5 @@ void UQIRNOnline::StopHosting()
 void UQIRNOnline::LeaveToMenu()
 {
 	UGameInstance* GameInstance = GetGameInstance();
-	if (UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr)
-	{
-		UGameplayStatics::OpenLevel(Current, FName(MenuLevel), true);
-	}
+	UQIRNNetLibrary::LeaveToMenu(GameInstance ? GameInstance->GetWorld() : nullptr);
 }
