@@ -132,11 +132,11 @@ TEST_F(SoldierViewmodel, ThePoseFollowsTheAimAndTheReload)
 	} Cases[] = {{1.4f, 6.0}, {1.8f, 3.0}, {0.2f, 3.0}, {1.0f, 6.0 - 1.5 * 0.8660254}};
 	for (const auto& Case : Cases)
 	{
-		Viewmodel->Poses.ReloadPose = Case.Left;
-		Viewmodel->Poses.ReloadPoseLength = 2.0f;
+		Viewmodel->Poses.ReloadTime = Case.Left;
+		Viewmodel->Poses.ReloadDuration = 2.0f;
 		Viewmodel->TickViewmodel(SoldierFrame, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
 		EXPECT_NEAR(Viewmodel->Holder->GetRelativeLocation().Z, -Case.Down, 1e-3) << Case.Left;
-		EXPECT_FLOAT_EQ(Viewmodel->Poses.ReloadPose, Case.Left - SoldierFrame);
+		EXPECT_FLOAT_EQ(Viewmodel->Poses.ReloadTime, Case.Left - SoldierFrame);
 		EXPECT_FLOAT_EQ(Viewmodel->ViewmodelFov, 70.0f);
 	}
 }

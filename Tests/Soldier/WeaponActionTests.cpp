@@ -39,10 +39,10 @@ TEST_F(SoldierActions, ASlotKeyBeatsTheWheelInTheSameFrame)
 
 TEST_F(SoldierActions, InspectWaitsForTheReloadToEnd)
 {
-	Soldier->Viewmodel->Poses.ReloadPose = 1.0f;
+	Soldier->Viewmodel->Poses.ReloadTime = 1.0f;
 	Tap(EKeys::I);
 	EXPECT_EQ(Soldier->Viewmodel->Poses.InspectTime, 0.0f);
-	Soldier->Viewmodel->Poses.ReloadPose = 0.0f;
+	Soldier->Viewmodel->Poses.ReloadTime = 0.0f;
 	Tap(EKeys::I);
 	// 2.4 s, less the frame the gun model has shown since.
 	EXPECT_FLOAT_EQ(Soldier->Viewmodel->Poses.InspectTime, 2.4f - SoldierFrame);

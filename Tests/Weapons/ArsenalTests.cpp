@@ -188,7 +188,7 @@ TEST_F(WeaponSet, PumpGunFramesShellByShell)
 	EXPECT_EQ(Started(TEXT("SFX_Pump")), 3);
 	EXPECT_EQ(Started(TEXT("SFX_Shell")), 1);
 	EXPECT_FLOAT_EQ(Arsenal.CycleTimer + Frame, 0.85f * 0.0625f) << "the cycle after a pump shot";
-	EXPECT_FLOAT_EQ(Soldier->Poses.CyclePoseLength, 0.85f * 0.0625f);
+	EXPECT_FLOAT_EQ(Soldier->Poses.CycleDuration, 0.85f * 0.0625f);
 
 	// From empty with 2 in reserve: the first shell takes 24 frames, the second 16, then the pump pose.
 	Arsenal.Slots[0].Ammo = 0;
@@ -203,7 +203,7 @@ TEST_F(WeaponSet, PumpGunFramesShellByShell)
 	EXPECT_EQ(Slot().Ammo, 2);
 	EXPECT_EQ(Slot().Reserve, 0);
 	EXPECT_FALSE(Arsenal.ReloadTimer > 0.0f);
-	EXPECT_EQ(Soldier->Poses.CyclePose, 0.45f);
+	EXPECT_EQ(Soldier->Poses.CycleTime, 0.45f);
 }
 
 TEST_F(WeaponSet, TriggerPressIsKeptForAShortWhileBeforeTheGunIsReady)

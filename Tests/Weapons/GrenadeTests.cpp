@@ -59,7 +59,7 @@ TEST_F(Grenades, HoldingAFragTooLongDropsItAtTheHand)
 	EXPECT_EQ(Booms, TArray<FString>{TEXT("frag 1")}) << "it goes off in the same update";
 	EXPECT_TRUE(Arsenal.Projectiles.IsEmpty());
 	EXPECT_EQ(Arsenal.ThrowTimer, 0.6f);
-	EXPECT_EQ(Soldier->Poses.ThrowPose, 0.6f);
+	EXPECT_EQ(Soldier->Poses.ThrowTime, 0.6f);
 }
 
 TEST_F(Grenades, ACookedFragGoesOffWhenItsFuseIsUsedUp)
@@ -365,7 +365,7 @@ TEST_F(Grenades, TheKnifeChoosesTheNearestTargetInItsCone)
 		Arsenal.MeleeTimer = 0.0f;
 		Arsenal.Melee();
 		EXPECT_EQ(Arsenal.MeleeTimer, 0.5f);
-		EXPECT_EQ(Soldier->Poses.KnifePose, 0.5f);
+		EXPECT_EQ(Soldier->Poses.MeleeTime, 0.5f);
 		if (Case.Chosen < 0)
 		{
 			EXPECT_EQ(Arsenal.MeleeHitTimer, -1.0f) << Case.Name;

@@ -91,7 +91,7 @@ void FQIRNArsenal::SelectSlot(int32 Index)
 	AutoReloadTimer = -1.0f;
 	if (Owner)
 	{
-		Owner->GetViewmodelPoses().ReloadPose = 0.0f;
+		Owner->GetViewmodelPoses().ReloadTime = 0.0f;
 	}
 	const float Swap = Loadout.Perks.Contains(TEXT("quickhands")) ? QuickSwapTime : SwapTime;
 	ReadyTimer = FMath::Max(Swap, ReadyTimer);
@@ -148,8 +148,8 @@ void FQIRNArsenal::StartReload(int32 SlotIndex)
 	if (Owner)
 	{
 		FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-		Poses.ReloadPose = Duration;
-		Poses.ReloadPoseLength = FMath::Max(Duration, MinPoseTime);
+		Poses.ReloadTime = Duration;
+		Poses.ReloadDuration = FMath::Max(Duration, MinPoseTime);
 	}
 	PlaySound2D(TEXT("SFX_Reload"), 0.55f);
 }
@@ -177,15 +177,15 @@ void FQIRNArsenal::CompleteReloadStep(int32 SlotIndex)
 		if (Owner)
 		{
 			FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-			Poses.ReloadPose = FMath::Max(Slot.Gun.ReloadPartial, MinShellPoseTime);
-			Poses.ReloadPoseLength = Poses.ReloadPose;
+			Poses.ReloadTime = FMath::Max(Slot.Gun.ReloadPartial, MinShellPoseTime);
+			Poses.ReloadDuration = Poses.ReloadTime;
 		}
 	}
 	else if (Owner)
 	{
 		FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-		Poses.CyclePose = PumpPoseTime;
-		Poses.CyclePoseLength = PumpPoseTime;
+		Poses.CycleTime = PumpPoseTime;
+		Poses.CycleDuration = PumpPoseTime;
 	}
 }
 
@@ -305,7 +305,7 @@ void FQIRNArsenal::Tick(float DeltaSeconds, bool bFireHeld, bool bFirePressed, f
 					ReloadTimer = 0.0f;
 					if (Owner)
 					{
-						Owner->GetViewmodelPoses().ReloadPose = 0.0f;
+						Owner->GetViewmodelPoses().ReloadTime = 0.0f;
 					}
 				}
 				const FQIRNGun Gun = Slots[Index].Gun;
@@ -323,8 +323,8 @@ void FQIRNArsenal::Tick(float DeltaSeconds, bool bFireHeld, bool bFirePressed, f
 						if (Owner)
 						{
 							FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-							Poses.CyclePose = CycleTimer;
-							Poses.CyclePoseLength = FMath::Max(CycleTimer, MinPoseTime);
+							Poses.CycleTime = CycleTimer;
+							Poses.CycleDuration = FMath::Max(CycleTimer, MinPoseTime);
 						}
 						PlaySound2D(bBolt ? TEXT("SFX_Bolt") : TEXT("SFX_Pump"), 0.5f);
 					}

@@ -111,7 +111,7 @@ void FQIRNArsenal::Throw(const FString& Kind, float CookSeconds, bool bDrop)
 	bCooking = false;
 	ThrowTimer = ThrowTime;
 	FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-	Poses.ThrowPose = ThrowTime;
+	Poses.ThrowTime = ThrowTime;
 	Poses.InspectTime = 0.0f;
 	PlaySound2D(TEXT("SFX_Throw"), 0.6f);
 
@@ -374,10 +374,10 @@ void FQIRNArsenal::Melee()
 	ReloadTimer = 0.0f;
 	MeleeTimer = Time;
 	FQIRNViewmodelPoses& Poses = Owner->GetViewmodelPoses();
-	Poses.ReloadPose = 0.0f;
+	Poses.ReloadTime = 0.0f;
 	Poses.InspectTime = 0.0f;
-	Poses.KnifePose = Time;
-	Poses.KnifePoseLength = Time;
+	Poses.MeleeTime = Time;
+	Poses.MeleeDuration = Time;
 	PlaySound2D(TEXT("SFX_Knife"), 0.7f);
 
 	if (!Targets)

@@ -104,9 +104,9 @@ namespace
 UQIRNViewmodel::UQIRNViewmodel(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
 	PrimaryComponentTick.bCanEverTick = false;
-	Poses.ReloadPoseLength = 1.0f;
-	Poses.KnifePoseLength = 0.55f;
-	Poses.CyclePoseLength = 1.0f;
+	Poses.ReloadDuration = 1.0f;
+	Poses.MeleeDuration = 0.55f;
+	Poses.CycleDuration = 1.0f;
 }
 
 void UQIRNViewmodel::Setup()
@@ -250,7 +250,7 @@ void UQIRNViewmodel::TickViewmodel(float DeltaSeconds, float Ads, float Speed, f
 	SwayY += (0.9 * LookPitch - SwayY) * K;
 
 	Poses.Kick *= FMath::Max(1.0f - 14.0f * D, 0.0f);
-	for (float* Timer : {&RaiseTime, &Poses.InspectTime, &Poses.KnifePose, &Poses.ThrowPose, &Poses.CyclePose})
+	for (float* Timer : {&RaiseTime, &Poses.InspectTime, &Poses.MeleeTime, &Poses.ThrowTime, &Poses.CycleTime})
 	{
 		*Timer = FMath::Max(*Timer - D, 0.0f);
 	}
@@ -270,9 +270,9 @@ void UQIRNViewmodel::TickViewmodel(float DeltaSeconds, float Ads, float Speed, f
 	double B = 0.05 * SwayX + 0.55 * Sprint;
 	double C = 0.2 * Sprint;
 
-	if (Poses.ReloadPose > 0.0f)
+	if (Poses.ReloadTime > 0.0f)
 	{
-		const float R = Poses.ReloadPose / Poses.ReloadPoseLength;
+		const float R = Poses.ReloadTime / Poses.ReloadDuration;
 		float E = 1.0f;
 		if (R > 0.8f)
 		{
@@ -289,11 +289,11 @@ void UQIRNViewmodel::TickViewmodel(float DeltaSeconds, float Ads, float Speed, f
 		{
 			Y += 0.015 * FMath::Sin((0.55f - R) * 20.94395f);
 		}
-		Poses.ReloadPose = FMath::Max(Poses.ReloadPose - D, 0.0f);
+		Poses.ReloadTime = FMath::Max(Poses.ReloadTime - D, 0.0f);
 	}
-	if (Poses.CyclePose > 0.0f)
+	if (Poses.CycleTime > 0.0f)
 	{
-		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.CyclePose / Poses.CyclePoseLength, 0.0f, 1.0f));
+		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.CycleTime / Poses.CycleDuration, 0.0f, 1.0f));
 		C -= 0.25 * W;
 		Y -= 0.02 * W;
 		Z += 0.02 * W;
@@ -314,16 +314,16 @@ void UQIRNViewmodel::TickViewmodel(float DeltaSeconds, float Ads, float Speed, f
 		C += 0.35 * E;
 		Y += 0.015 * E;
 	}
-	if (Poses.KnifePose > 0.0f)
+	if (Poses.MeleeTime > 0.0f)
 	{
-		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.KnifePose / FMath::Max(Poses.KnifePoseLength, 0.05f), 0.0f, 1.0f));
+		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.MeleeTime / FMath::Max(Poses.MeleeDuration, 0.05f), 0.0f, 1.0f));
 		C -= 0.6 * W;
 		Y -= 0.12 * W;
 		X += 0.06 * W;
 	}
-	if (Poses.ThrowPose > 0.0f)
+	if (Poses.ThrowTime > 0.0f)
 	{
-		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.ThrowPose / 0.6f, 0.0f, 1.0f));
+		const double W = FMath::Sin(PI * FMath::Clamp(1.0f - Poses.ThrowTime / 0.6f, 0.0f, 1.0f));
 		A -= 0.3 * W;
 		Y -= 0.1 * W;
 	}

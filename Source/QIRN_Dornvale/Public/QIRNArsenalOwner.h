@@ -10,15 +10,15 @@ struct FQIRNViewmodelPoses
 {
 	// Raised by each shot's recoil kick, held at most 1.4.
 	float Kick = 0.0f;
-	float ReloadPose = 0.0f;
-	float ReloadPoseLength = 0.0f;
+	float ReloadTime = 0.0f;
+	float ReloadDuration = 0.0f;
 	// Bolt or pump action.
-	float CyclePose = 0.0f;
-	float CyclePoseLength = 0.0f;
+	float CycleTime = 0.0f;
+	float CycleDuration = 0.0f;
 	float InspectTime = 0.0f;
-	float KnifePose = 0.0f;
-	float KnifePoseLength = 0.0f;
-	float ThrowPose = 0.0f;
+	float MeleeTime = 0.0f;
+	float MeleeDuration = 0.0f;
+	float ThrowTime = 0.0f;
 };
 
 // What the weapon set and the effects need of the local soldier: where it looks from and to, its
