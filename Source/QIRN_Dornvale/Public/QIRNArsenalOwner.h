@@ -11,13 +11,13 @@ struct FQIRNViewmodelPoses
 	// Raised by each shot's recoil kick, held at most 1.4.
 	float Kick = 0.0f;
 	float ReloadTime = 0.0f;
-	float ReloadDuration = 0.0f;
+	float ReloadDuration = 1.0f;
 	// Bolt or pump action.
 	float CycleTime = 0.0f;
-	float CycleDuration = 0.0f;
+	float CycleDuration = 1.0f;
 	float InspectTime = 0.0f;
 	float MeleeTime = 0.0f;
-	float MeleeDuration = 0.0f;
+	float MeleeDuration = 0.55f;
 	float ThrowTime = 0.0f;
 };
 
