@@ -281,6 +281,25 @@ TEST_F(Replication, ClientCallsReachOnlyTheOwner)
 	}
 }
 
+// The server turns a player's view on that player's own machine, and only there.
+TEST_F(Replication, AClientRotationReachesTheOwningMachine)
+{
+	APlayerController* AnnLocal = Ann->GetFirstLocalPlayerController(AnnWorld());
+	APlayerController* BobLocal = Bob->GetFirstLocalPlayerController(BobWorld());
+	ASSERT_NE(AnnLocal, nullptr);
+	ASSERT_NE(BobLocal, nullptr);
+	const FRotator BobBefore = BobLocal->GetControlRotation();
+	ServerControllerOf(TEXT("Ann"))->ClientSetRotation(FRotator(0.0, 135.0, 0.0), false);
+	Harness.Tick(2);
+	EXPECT_TRUE(AnnLocal->GetControlRotation().Equals(FRotator(0.0, 135.0, 0.0), 1e-4)) << TCHAR_TO_UTF8(*AnnLocal->GetControlRotation().ToString());
+	EXPECT_TRUE(BobLocal->GetControlRotation().Equals(BobBefore, 1e-9));
+
+	// The host's own controller turns at once.
+	APlayerController* HostController = ServerControllerOf(TEXT("Host"));
+	HostController->ClientSetRotation(FRotator(0.0, -45.0, 0.0), false);
+	EXPECT_TRUE(HostController->GetControlRotation().Equals(FRotator(0.0, -45.0, 0.0), 1e-4));
+}
+
 TEST_F(Replication, MulticastsRunEverywhereWithObjectsEachMachineHas)
 {
 	ANetTestActor* Actor = SpawnTestActor();

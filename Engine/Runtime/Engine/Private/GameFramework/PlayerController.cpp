@@ -145,7 +145,7 @@ void APlayerController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRo
 	Super::GetPlayerViewPoint(OutLocation, OutRotation);
 }
 
-void APlayerController::ClientSetRotation(FRotator NewRotation, bool bResetCamera) { SetControlRotation(NewRotation); }
+void APlayerController::ClientSetRotation_Implementation(const FRotator& NewRotation, bool bResetCamera) { SetControlRotation(NewRotation); }
 
 void APlayerController::AddYawInput(float Val)
 {

@@ -149,7 +149,9 @@ public:
 
 	// The camera manager's view when there is one, else the controller's.
 	void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const override;
-	virtual void ClientSetRotation(FRotator NewRotation, bool bResetCamera = false);
+	// Sets the control rotation on the owning client (here when this controller is local).
+	UFUNCTION(Client, Reliable)
+	void ClientSetRotation(FRotator NewRotation, bool bResetCamera = false);
 	virtual void AddYawInput(float Val);
 	virtual void AddPitchInput(float Val);
 	virtual void AddRollInput(float Val);
