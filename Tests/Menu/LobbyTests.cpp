@@ -1,8 +1,8 @@
 // The menu backdrop: the room streamed in, the scene built once it shows, and its animation on
 // the test clock (frames of half a second, so the lobby's time stays exact).
 
-#include "ScriptMembers.h"
 #include "QIRNLobby.h"
+#include "ScriptMembers.h"
 #include "TestPrinting.h"
 #include "WorldHarness.h"
 

@@ -2,8 +2,8 @@
 // lobby backdrop, the page following the account state, the sign-in page's checks before anything
 // is sent, signing in by keyboard and signing out.
 
-#include "ScriptMembers.h"
 #include "QIRNMenuWidget.h"
+#include "ScriptMembers.h"
 
 #include "Audio/AudioLog.h"
 #include "Blueprint/UserWidget.h"

@@ -1,5 +1,5 @@
-#include "ScriptMembers.h"
 #include "TourFixture.h"
+#include "ScriptMembers.h"
 
 #include "Blueprint/GameViewportWidgets.h"
 #include "Blueprint/WidgetTree.h"

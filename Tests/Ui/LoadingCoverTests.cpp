@@ -1,6 +1,7 @@
 // The loading cover: its readiness rules in order, the input hold, the clicks it takes, the fade
 // and removal, the sweeping bar, its layout and picture, and the per-world set-up that adds it.
 #include "UiTestSupport.h"
+#include "ScriptMembers.h"
 
 #include "Components/Button.h"
 #include "Components/Overlay.h"
@@ -12,7 +13,6 @@
 #include "GameFramework/Pawn.h"
 #include "GoldenPicture.h"
 #include "QIRNLoadingCover.h"
-#include "ScriptMembers.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectIterator.h"
 

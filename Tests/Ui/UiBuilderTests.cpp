@@ -1,6 +1,6 @@
 // The widget base's builders: the trees, brushes, colours, fonts and paddings of the shared look.
-#include "ScriptMembers.h"
 #include "UiTestSupport.h"
+#include "ScriptMembers.h"
 
 #include "Components/Border.h"
 #include "Components/BorderSlot.h"
