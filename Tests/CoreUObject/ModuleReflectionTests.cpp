@@ -33,6 +33,7 @@
 #include "TestPrinting.h"
 #include "WorldHarness.h"
 
+#include "Engine/GameInstance.h"
 #include "Engine/World.h"
 #include "Templates/Casts.h"
 #include "UObject/Package.h"
@@ -637,5 +638,29 @@ TEST(ModuleReflection, CallsWithoutSeparateFunctionsThroughTheirThunks)
 	{
 		State->Mode = Mode;
 		EXPECT_EQ(CallBool(State, TEXT("IsPvP")), bPvP) << Utf8Of(Mode);
+	}
+}
+
+TEST(ModuleReflection, OnlyLiveSubsystemsTick)
+{
+	const std::pair<const char*, const FTickableGameObject*> Defaults[] = {
+		{"QIRNAudio", GetDefault<UQIRNAudio>()}, {"QIRNMatch", GetDefault<UQIRNMatch>()}, {"QIRNWebUi", GetDefault<UQIRNWebUi>()}};
+	for (const auto& [Name, Default] : Defaults)
+	{
+		EXPECT_FALSE(Default->IsTickable()) << Name << ": the class default object never ticks";
+		EXPECT_EQ(Default->GetTickableTickType(), ETickableTickType::Never) << Name;
+	}
+
+	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}});
+	ASSERT_NE(Harness.World(), nullptr);
+	UGameInstance* GameInstance = Harness.World()->GetGameInstance();
+	ASSERT_NE(GameInstance, nullptr);
+	const std::pair<const char*, const FTickableGameObject*> Live[] = {{"QIRNAudio", GameInstance->GetSubsystem<UQIRNAudio>()},
+																	   {"QIRNMatch", GameInstance->GetSubsystem<UQIRNMatch>()},
+																	   {"QIRNWebUi", GameInstance->GetSubsystem<UQIRNWebUi>()}};
+	for (const auto& [Name, Subsystem] : Live)
+	{
+		ASSERT_NE(Subsystem, nullptr) << Name;
+		EXPECT_TRUE(Subsystem->IsTickable()) << Name;
 	}
 }
