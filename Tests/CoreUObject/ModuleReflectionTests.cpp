@@ -35,6 +35,7 @@
 
 #include "Engine/GameInstance.h"
 #include "Engine/World.h"
+#include "Net/UnrealNetwork.h"
 #include "Templates/Casts.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
@@ -43,6 +44,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -662,5 +664,31 @@ TEST(ModuleReflection, OnlyLiveSubsystemsTick)
 	{
 		ASSERT_NE(Subsystem, nullptr) << Name;
 		EXPECT_TRUE(Subsystem->IsTickable()) << Name;
+	}
+}
+
+TEST(ModuleReflection, ReplicatedPropertiesAreListedForTheirWholeLife)
+{
+	const std::pair<const AActor*, std::set<std::string>> Cases[] = {
+		{GetDefault<AQIRNGameState>(),
+		 {"Mode", "TotalIntruders", "IntrudersKilled", "TeamDeaths", "bMatchOver", "WinnerName", "MatchStartTime", "MatchEndTime", "TakenPickups",
+		  "PvPKillLimit", "PvPTimeLimit"}},
+		{GetDefault<AQIRNPlayerState>(), {"IntruderKills", "PlayerKills", "Deaths", "ShotsFired", "ShotsHit"}},
+	};
+	for (const auto& [Default, Expected] : Cases)
+	{
+		TArray<FLifetimeProperty> Lifetime;
+		Default->GetLifetimeReplicatedProps(Lifetime);
+		std::set<std::string> Own;
+		for (const FLifetimeProperty& Entry : Lifetime)
+		{
+			ASSERT_NE(Entry.Property, nullptr);
+			if (Entry.Property->GetOwnerClass() == Default->GetClass())
+			{
+				EXPECT_TRUE(Entry.Property->HasAnyPropertyFlags(CPF_Net)) << Utf8Of(Entry.Property->GetName());
+				Own.insert(Utf8Of(Entry.Property->GetName()));
+			}
+		}
+		EXPECT_EQ(Own, Expected) << Utf8Of(Default->GetClass()->GetName());
 	}
 }
