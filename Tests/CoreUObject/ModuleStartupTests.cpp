@@ -36,9 +36,9 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
 	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGameState"), TEXT("QIRNGraphics"), TEXT("QIRNHudLibrary"), TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),
-								  TEXT("QIRNMatchHud"), TEXT("QIRNMatchMode"), TEXT("QIRNMatch"), TEXT("QIRNMenuWidget"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"), TEXT("QIRNOverlayWidget"),
-								  TEXT("QIRNPauseWidget"), TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"), TEXT("QIRNTourWidget"), TEXT("QIRNUiAction"), TEXT("QIRNViewmodel"), TEXT("QIRNWebBridge"), TEXT("QIRNMatchController"),
-								  TEXT("QIRNPuppet"), TEXT("EQIRNMove"), TEXT("QIRNUiBase"), TEXT("QIRNWebUi"), TEXT("QIRNWebUiOverlay")}))
+								  TEXT("QIRNMatchHud"), TEXT("QIRNMatchMode"), TEXT("QIRNMatchController"), TEXT("QIRNMatch"), TEXT("QIRNMenuWidget"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"),
+								  TEXT("QIRNOverlayWidget"), TEXT("QIRNPauseWidget"), TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"), TEXT("QIRNPuppet"), TEXT("QIRNSoldier"), TEXT("QIRNTourWidget"), TEXT("QIRNUiAction"),
+								  TEXT("QIRNUiBase"), TEXT("QIRNViewmodel"), TEXT("QIRNWebBridge"), TEXT("QIRNWebUi"), TEXT("QIRNWebUiOverlay")}))
 		<< "built: " << TCHAR_TO_UTF8(*FString::Join(Built, TEXT(", ")));
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
@@ -58,5 +58,5 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGameState", "QIRNGraphics", "QIRNHudLibrary", "QIRNLoadingCover", "QIRNLobby",
 								 "QIRNMatch", "QIRNMatchController", "QIRNMatchHud", "QIRNMatchMode", "QIRNMenuWidget", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNOverlayWidget",
 								 "QIRNPauseWidget", "QIRNPlayerState", "QIRNPuppet", "QIRNPuppetAnim", "QIRNSoldier", "QIRNTourWidget", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel",
-								 "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay"})) << "the package holds exactly the module's reflected types";
+								 "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay", "QIRNFriend", "QIRNInvite"})) << "the package holds exactly the module's reflected types";
 }

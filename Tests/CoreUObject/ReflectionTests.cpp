@@ -2,6 +2,7 @@
 // structures, and calls through ProcessEvent.
 
 #include "TestReflectedTypes.h"
+#include "ScriptMembers.h"
 #include "TestPrinting.h"
 
 #include "Templates/Casts.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -25,32 +27,6 @@ std::vector<FString> PropertyNames(const UStruct* Struct, EFieldIteratorFlags::S
 	}
 	return Names;
 }
-
-// A parameter record built from the function's own properties.
-class FParms
-{
-public:
-	explicit FParms(UFunction* InFunction) : Function(InFunction), Memory(InFunction->ParmsSize + 16, 0)
-	{
-		Data = reinterpret_cast<uint8*>((reinterpret_cast<UPTRINT>(Memory.data()) + 15) / 16 * 16);
-		Function->InitializeStruct(Data);
-	}
-	~FParms() { Function->DestroyStruct(Data); }
-
-	template<typename T>
-	T& Get(const TCHAR* Name)
-	{
-		FProperty* Property = Function->FindPropertyByName(FName(Name));
-		EXPECT_NE(Property, nullptr) << TCHAR_TO_UTF8(Name);
-		return *Property->ContainerPtrToValuePtr<T>(Data);
-	}
-	void* Raw() { return Data; }
-
-private:
-	UFunction* Function;
-	std::vector<uint8> Memory;
-	uint8* Data;
-};
 }
 
 TEST(ReflectedClass, NamesSuperClassesAndPackagePath)
@@ -160,6 +136,53 @@ TEST(ReflectedProperty, KindsAndFlagsFollowTheDeclarations)
 	EXPECT_FALSE(UTestObject::StaticClass()->FindPropertyByName(TEXT("Label"))->HasAnyPropertyFlags(CPF_Edit));
 	EXPECT_EQ(UTestObject::StaticClass()->FindPropertyByName(TEXT("Precise"))->GetMetaData(TEXT("Category")), TEXT(""));
 	EXPECT_EQ(UTestObject::StaticClass()->FindPropertyByName(TEXT("bFlag"))->GetMetaData(TEXT("Category")), TEXT("Kinds"));
+}
+
+TEST(ReflectedProperty, CppTypesAsDeclared)
+{
+	struct FCase
+	{
+		UStruct* Owner;
+		const TCHAR* Name;
+		const char* Type;
+	};
+	UClass* Object = UTestObject::StaticClass();
+	UClass* Relay = UTestRelay::StaticClass();
+	const FCase Cases[] = {
+		{Object, TEXT("bFlag"), "bool"},
+		{Object, TEXT("Byte"), "uint8"},
+		{Object, TEXT("Big"), "int64"},
+		{Object, TEXT("Ratio"), "float"},
+		{Object, TEXT("Precise"), "double"},
+		{Object, TEXT("Label"), "FString"},
+		{Object, TEXT("Tag"), "FName"},
+		{Object, TEXT("Caption"), "FText"},
+		{Object, TEXT("Move"), "ETestMove"},
+		{Object, TEXT("Commit"), "TEnumAsByte<ETestCommit::Type>"},
+		{Object, TEXT("Kind"), "TSubclassOf<UTestBaseObject>"},
+		{Object, TEXT("Watched"), "TWeakObjectPtr<UObject>"},
+		{Object, TEXT("Where"), "FVector"},
+		{Object, TEXT("bPacked"), "bool"},
+		{Object, TEXT("Part"), "TObjectPtr<UTestPart>"},
+		{Object, TEXT("Held"), "TArray<TObjectPtr<UObject>>"},
+		{Object, TEXT("Cache"), "TMap<FName, TObjectPtr<UObject>>"},
+		{Object, TEXT("Record"), "FTestRecord"},
+		{Relay->FindFunctionByName(TEXT("CallOnAll")), TEXT("Target"), "UObject*"},
+		{Relay->FindFunctionByName(TEXT("CallOnAll")), TEXT("V"), "FVector"},
+		{Relay->FindFunctionByName(TEXT("FindRelay")), TEXT("ReturnValue"), "UTestRelay*"},
+		{Relay->FindFunctionByName(TEXT("GetParts")), TEXT("ReturnValue"), "TArray<UTestPart*>"},
+		{Relay->FindFunctionByName(TEXT("OnCommittedByte")), TEXT("How"), "TEnumAsByte<ETestCommit::Type>"},
+	};
+	for (const FCase& Case : Cases)
+	{
+		ASSERT_NE(Case.Owner, nullptr) << TCHAR_TO_UTF8(Case.Name);
+		FProperty* Property = Case.Owner->FindPropertyByName(Case.Name);
+		ASSERT_NE(Property, nullptr) << TCHAR_TO_UTF8(Case.Name);
+		EXPECT_EQ(std::string(TCHAR_TO_UTF8(*Property->GetCPPType())), Case.Type) << TCHAR_TO_UTF8(Case.Name);
+	}
+	EXPECT_TRUE(Object->FindPropertyByName(TEXT("Part"))->HasAllPropertyFlags(CPF_TObjectPtrWrapper));
+	EXPECT_FALSE(Relay->FindFunctionByName(TEXT("CallOnAll"))->FindPropertyByName(TEXT("Target"))->HasAnyPropertyFlags(CPF_UObjectWrapper))
+		<< "parameters are raw pointers";
 }
 
 TEST(ReflectedProperty, TargetsOfReferenceEnumAndStructProperties)
@@ -361,7 +384,7 @@ TEST(ProcessEvent, ThunkUnpacksMixedParametersAndReturns)
 	UTestObject* Object = NewObject<UTestObject>();
 	UObject* Other = NewObject<UTestPart>();
 	UFunction* Combine = Object->FindFunction(TEXT("Combine"));
-	FParms Parms(Combine);
+	FReflectedParms Parms(Combine);
 	Parms.Get<int32>(TEXT("Count")) = 4;
 	Parms.Get<float>(TEXT("Scale")) = 2.5f;
 	Parms.Get<FString>(TEXT("Text")) = TEXT("abc");
@@ -375,7 +398,7 @@ TEST(ProcessEvent, ThunkUnpacksMixedParametersAndReturns)
 
 	UFunction* GetRatio = Object->FindFunction(TEXT("GetRatio"));
 	Object->Ratio = 0.75f;
-	FParms RatioParms(GetRatio);
+	FReflectedParms RatioParms(GetRatio);
 	Object->ProcessEvent(GetRatio, RatioParms.Raw());
 	EXPECT_FLOAT_EQ(RatioParms.Get<float>(TEXT("ReturnValue")), 0.75f);
 
@@ -389,7 +412,7 @@ TEST(ProcessEvent, StaticFunctionsRunOnTheDefaultObject)
 {
 	UObject* Default = UTestObject::StaticClass()->GetDefaultObject();
 	UFunction* IsEven = Default->FindFunction(TEXT("IsEven"));
-	FParms Parms(IsEven);
+	FReflectedParms Parms(IsEven);
 	Parms.Get<int32>(TEXT("Value")) = 4;
 	Default->ProcessEvent(IsEven, Parms.Raw());
 	EXPECT_TRUE(Parms.Get<bool>(TEXT("ReturnValue")));
@@ -399,7 +422,7 @@ TEST(ProcessEvent, StaticFunctionsRunOnTheDefaultObject)
 
 	UTestObject* Context = NewObject<UTestObject>(GetTransientPackage(), UTestObject::StaticClass(), TEXT("Context"));
 	UFunction* Collect = Default->FindFunction(TEXT("CollectNames"));
-	FParms CollectParms(Collect);
+	FReflectedParms CollectParms(Collect);
 	CollectParms.Get<const UObject*>(TEXT("WorldContextObject")) = Context;
 	Default->ProcessEvent(Collect, CollectParms.Raw());
 	ASSERT_EQ(CollectParms.Get<TArray<FString>>(TEXT("Labels")).Num(), 1);
@@ -456,7 +479,7 @@ TEST(RegistrationOrder, RecordsAreBuiltInThePackagesDeclaredOrder)
 	EXPECT_EQ(Records[0], TEXT("TestGamma"));
 	EXPECT_EQ(Records[1], TEXT("TestBeta"));
 	EXPECT_EQ(Records[2], TEXT("TestAlpha"));
-	EXPECT_EQ(Records[3], TEXT("ETestMove")) << "a record the package does not name comes last";
+	EXPECT_EQ(Records[3], TEXT("TestPart")) << "a record the package does not name comes last, named by its first class";
 	TArray<UObject*> Objects;
 	GetObjectsWithOuter(Package, Objects, false);
 	std::vector<FString> Types;
@@ -468,7 +491,7 @@ TEST(RegistrationOrder, RecordsAreBuiltInThePackagesDeclaredOrder)
 		}
 	}
 	const std::vector<FString> Leading = {TEXT("TestGamma"), TEXT("ETestGammaKind"), TEXT("TestBeta"), TEXT("TestBetaSecond"), TEXT("TestAlpha"),
-										  TEXT("ETestMove")};
+										  TEXT("TestPart")};
 	ASSERT_GE(Types.size(), Leading.size());
 	EXPECT_EQ(std::vector<FString>(Types.begin(), Types.begin() + Leading.size()), Leading)
 		<< "declared records first, each with its types in declaration order, then the others";
@@ -513,7 +536,7 @@ TEST(ReflectedAccess, MembersKeepTheAccessTheyAreDeclaredWith)
 
 	// A private function bound by name runs like any other.
 	UTestRelay* Object = NewObject<UTestRelay>();
-	FParms Parms(Relay->FindFunctionByName(TEXT("OnGone")));
+	FReflectedParms Parms(Relay->FindFunctionByName(TEXT("OnGone")));
 	Object->ProcessEvent(Relay->FindFunctionByName(TEXT("OnGone")), Parms.Raw());
 	EXPECT_EQ(Object->Privates, 1);
 }
@@ -565,7 +588,7 @@ TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
 	UTestRelay* Object = NewObject<UTestRelay>();
 	UTestPart* Part = NewObject<UTestPart>();
 	Object->Parts.Add(Part);
-	FParms Call(CallOnAll);
+	FReflectedParms Call(CallOnAll);
 	Call.Get<UObject*>(TEXT("Target")) = Part;
 	Call.Get<FName>(TEXT("Function")) = FName(TEXT("Ping"));
 	Call.Get<FVector>(TEXT("V")) = FVector(4.0, 5.0, 6.0);
@@ -581,7 +604,7 @@ TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
 	FArrayProperty* PartsResult = CastField<FArrayProperty>(GetParts->GetReturnProperty());
 	ASSERT_NE(PartsResult, nullptr);
 	EXPECT_EQ(CastField<FObjectProperty>(PartsResult->Inner)->PropertyClass, UTestPart::StaticClass());
-	FParms PartsParms(GetParts);
+	FReflectedParms PartsParms(GetParts);
 	Object->ProcessEvent(GetParts, PartsParms.Raw());
 	ASSERT_EQ(PartsParms.Get<TArray<UTestPart*>>(TEXT("ReturnValue")).Num(), 1);
 	EXPECT_EQ(PartsParms.Get<TArray<UTestPart*>>(TEXT("ReturnValue"))[0], Part);
@@ -591,7 +614,7 @@ TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
 	EXPECT_EQ(CastField<FObjectProperty>(FindRelay->GetReturnProperty())->PropertyClass, Relay);
 	for (UObject* Holder : {static_cast<UObject*>(Object), static_cast<UObject*>(Part)})
 	{
-		FParms Find(FindRelay);
+		FReflectedParms Find(FindRelay);
 		Find.Get<UObject*>(TEXT("Holder")) = Holder;
 		Relay->GetDefaultObject()->ProcessEvent(FindRelay, Find.Raw());
 		EXPECT_EQ(Find.Get<UTestRelay*>(TEXT("ReturnValue")), Holder == Object ? Object : nullptr);
@@ -599,19 +622,19 @@ TEST(ReflectedFunction, PayloadDefaultsAndResultsOfEveryKind)
 
 	UFunction* Hello = Relay->FindFunctionByName(TEXT("Hello"));
 	EXPECT_NE(CastField<FStrProperty>(Hello->GetReturnProperty()), nullptr);
-	FParms HelloParms(Hello);
+	FReflectedParms HelloParms(Hello);
 	Object->ProcessEvent(Hello, HelloParms.Raw());
 	EXPECT_EQ(HelloParms.Get<FString>(TEXT("ReturnValue")), TEXT("hello"));
 
 	UFunction* CallByPage = Relay->FindFunctionByName(TEXT("Call"));
-	FParms Page(CallByPage);
+	FReflectedParms Page(CallByPage);
 	Page.Get<FString>(TEXT("Json")) = TEXT("Opened");
 	Object->ProcessEvent(CallByPage, Page.Raw());
 	EXPECT_EQ(Object->LastFunction, FName(TEXT("Opened")));
 
 	UFunction* Committed = Relay->FindFunctionByName(TEXT("OnCommittedByte"));
 	EXPECT_EQ(CastField<FByteProperty>(Committed->FindPropertyByName(TEXT("How")))->Enum, StaticEnum<ETestCommit::Type>());
-	FParms Commit(Committed);
+	FReflectedParms Commit(Committed);
 	Commit.Get<uint8>(TEXT("How")) = ETestCommit::OnCleared;
 	Object->ProcessEvent(Committed, Commit.Raw());
 	EXPECT_EQ(Object->LastHow, static_cast<int32>(ETestCommit::OnCleared));

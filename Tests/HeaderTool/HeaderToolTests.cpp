@@ -180,14 +180,21 @@ TEST_F(HeaderTool, AcceptsEveryKindOfMemberAndWritesTheGlue)
 	{
 		EXPECT_NE(Source.find(Text), std::string::npos) << Text;
 	}
-	// The record lists the header's types in declaration order.
-	const size_t Move = Source.find("{ TEXT(\"ETestMove\")");
-	const size_t Record = Source.find("{ TEXT(\"TestRecord\")");
+	// The record lists the header's classes, then its structures, then its enumerations, each kind
+	// in declaration order, although the header declares the enumerations first.
 	const size_t Part = Source.find("{ TEXT(\"TestPart\")");
 	const size_t Holder = Source.find("{ TEXT(\"TestHolder\")");
-	ASSERT_NE(Move, std::string::npos);
-	EXPECT_LT(Move, Record);
-	EXPECT_LT(Record, Part);
+	const size_t Relay = Source.find("{ TEXT(\"TestRelay\")");
+	const size_t Record = Source.find("{ TEXT(\"TestRecord\")");
+	const size_t RecordEx = Source.find("{ TEXT(\"TestRecordEx\")");
+	const size_t Move = Source.find("{ TEXT(\"ETestMove\")");
+	const size_t Commit = Source.find("{ TEXT(\"ETestCommit\")");
+	ASSERT_NE(Part, std::string::npos);
 	EXPECT_LT(Part, Holder);
-	EXPECT_NE(Holder, std::string::npos);
+	EXPECT_LT(Holder, Relay);
+	EXPECT_LT(Relay, Record);
+	EXPECT_LT(Record, RecordEx);
+	EXPECT_LT(RecordEx, Move);
+	EXPECT_LT(Move, Commit);
+	EXPECT_NE(Commit, std::string::npos);
 }

@@ -2,6 +2,7 @@
 // the test clock (frames of half a second, so the lobby's time stays exact).
 
 #include "QIRNLobby.h"
+#include "ScriptMembers.h"
 #include "TestPrinting.h"
 #include "WorldHarness.h"
 
@@ -86,14 +87,14 @@ protected:
 
 TEST_F(Lobby, SceneIsBuiltOnceTheRoomShowsAndIsReadyOnlyASecondAndAHalfLater)
 {
-	ASSERT_NE(Actor->Room, nullptr);
+	ASSERT_NE(ObjectMember<ULevelStreamingDynamic>(Actor, TEXT("Room")), nullptr);
 	EXPECT_EQ(Actor->GetRootComponent()->GetName(), TEXT("Root"));
 	Harness->Tick(1, Frame);
-	EXPECT_TRUE(Actor->Room->IsLevelVisible());
+	EXPECT_TRUE(ObjectMember<ULevelStreamingDynamic>(Actor, TEXT("Room"))->IsLevelVisible());
 	EXPECT_FALSE(Actor->bSceneBuilt) << "the room came in at the end of the frame";
-	EXPECT_EQ(Actor->Camera, nullptr);
+	EXPECT_EQ(ObjectMember<ACameraActor>(Actor, TEXT("Camera")), nullptr);
 	Build();
-	ACameraActor* Camera = Actor->Camera;
+	ACameraActor* Camera = ObjectMember<ACameraActor>(Actor, TEXT("Camera"));
 
 	struct FReadyCase
 	{
@@ -109,7 +110,7 @@ TEST_F(Lobby, SceneIsBuiltOnceTheRoomShowsAndIsReadyOnlyASecondAndAHalfLater)
 		}
 		EXPECT_EQ(AQIRNLobby::IsSceneReady(Actor), Case.bReady) << "at " << Case.Time;
 	}
-	EXPECT_EQ(Actor->Camera, Camera) << "built once";
+	EXPECT_EQ(ObjectMember<ACameraActor>(Actor, TEXT("Camera")), Camera) << "built once";
 	int32 Cameras = 0;
 	for (TActorIterator<ACameraActor> It(Harness->World()); It; ++It)
 	{
@@ -121,9 +122,9 @@ TEST_F(Lobby, SceneIsBuiltOnceTheRoomShowsAndIsReadyOnlyASecondAndAHalfLater)
 TEST_F(Lobby, SceneHoldsTheGradeTheFogTheLightsTheFiguresAndTheCamera)
 {
 	Build();
-	ASSERT_NE(Actor->Grade, nullptr);
-	const FPostProcessSettings& Grade = Actor->Grade->Settings;
-	EXPECT_TRUE(Actor->Grade->bUnbound);
+	ASSERT_NE(ObjectMember<APostProcessVolume>(Actor, TEXT("Grade")), nullptr);
+	const FPostProcessSettings& Grade = ObjectMember<APostProcessVolume>(Actor, TEXT("Grade"))->Settings;
+	EXPECT_TRUE(ObjectMember<APostProcessVolume>(Actor, TEXT("Grade"))->bUnbound);
 	EXPECT_TRUE(Grade.bOverride_ColorSaturation && Grade.bOverride_ColorGamma && Grade.bOverride_ColorGain && Grade.bOverride_SceneFringeIntensity &&
 				Grade.bOverride_BloomIntensity && Grade.bOverride_AutoExposureMinBrightness && Grade.bOverride_AutoExposureMaxBrightness &&
 				Grade.bOverride_AutoExposureBias && Grade.bOverride_VignetteIntensity && Grade.bOverride_FilmGrainIntensity);
@@ -134,16 +135,16 @@ TEST_F(Lobby, SceneHoldsTheGradeTheFogTheLightsTheFiguresAndTheCamera)
 	EXPECT_FLOAT_EQ(Grade.AutoExposureMaxBrightness, 6.5f);
 	EXPECT_FLOAT_EQ(Grade.FilmGrainIntensity, 0.18f);
 
-	ASSERT_NE(Actor->Fog, nullptr);
-	const UExponentialHeightFogComponent* Fog = Actor->Fog->GetComponent();
-	EXPECT_TRUE(Actor->Fog->GetActorLocation().Equals(FVector(0, -8000, 900), 1e-6));
+	ASSERT_NE(ObjectMember<AExponentialHeightFog>(Actor, TEXT("Fog")), nullptr);
+	const UExponentialHeightFogComponent* Fog = ObjectMember<AExponentialHeightFog>(Actor, TEXT("Fog"))->GetComponent();
+	EXPECT_TRUE(ObjectMember<AExponentialHeightFog>(Actor, TEXT("Fog"))->GetActorLocation().Equals(FVector(0, -8000, 900), 1e-6));
 	EXPECT_FLOAT_EQ(Fog->FogDensity, 0.0035f);
 	EXPECT_FLOAT_EQ(Fog->FogMaxOpacity, 0.6f);
 	EXPECT_TRUE(Fog->bEnableVolumetricFog);
 	EXPECT_EQ(Fog->VolumetricFogAlbedo, FColor(210, 220, 255, 255));
 
 	// The key light hangs above the anchor point, 1400 cd of pale blue, kept in sRGB.
-	USpotLightComponent* Moon = Actor->Moon;
+	USpotLightComponent* Moon = ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"));
 	ASSERT_NE(Moon, nullptr);
 	EXPECT_EQ(Moon->GetOwner(), Actor);
 	EXPECT_EQ(Moon->GetAttachParent(), Actor->GetRootComponent());
@@ -157,10 +158,10 @@ TEST_F(Lobby, SceneHoldsTheGradeTheFogTheLightsTheFiguresAndTheCamera)
 	EXPECT_TRUE(Moon->bCastShadows && Moon->bCastVolumetricShadow);
 
 	// Figures face their yaw less 90 (the meshes look along +Y); the guards run the rifle class.
-	ASSERT_EQ(Actor->Guards.Num(), 2);
-	ExpectPlace(Actor->Guards[0], FVector(180, -7360, 1002), -20.0, "first guard");
-	ExpectPlace(Actor->Guards[1], FVector(-510, -7300, 1002), 20.0, "second guard");
-	for (ASkeletalMeshActor* Guard : Actor->Guards)
+	ASSERT_EQ(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards")).Num(), 2);
+	ExpectPlace(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[0], FVector(180, -7360, 1002), -20.0, "first guard");
+	ExpectPlace(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[1], FVector(-510, -7300, 1002), 20.0, "second guard");
+	for (ASkeletalMeshActor* Guard : MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards")))
 	{
 		USkeletalMeshComponent* Mesh = Guard->GetSkeletalMeshComponent();
 		EXPECT_EQ(Mesh->GetAnimationMode(), EAnimationMode::AnimationBlueprint);
@@ -174,28 +175,28 @@ TEST_F(Lobby, SceneHoldsTheGradeTheFogTheLightsTheFiguresAndTheCamera)
 		EXPECT_EQ(Rifle->GetAttachSocketName(), FName(TEXT("HandGrip_R")));
 		EXPECT_TRUE(Rifle->GetComponentLocation().Equals(Mesh->GetSocketLocation(FName(TEXT("HandGrip_R"))), 1e-6)) << "snapped to the grip";
 	}
-	EXPECT_EQ(Actor->Guards[0]->GetSkeletalMeshComponent()->GetSkeletalMeshAsset()->GetName(), TEXT("SK_QIRN_RaiderRifleV2"));
-	EXPECT_EQ(Actor->Guards[1]->GetSkeletalMeshComponent()->GetSkeletalMeshAsset()->GetName(), TEXT("SK_QIRN_RaiderHeavyV2"));
+	EXPECT_EQ(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[0]->GetSkeletalMeshComponent()->GetSkeletalMeshAsset()->GetName(), TEXT("SK_QIRN_RaiderRifleV2"));
+	EXPECT_EQ(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[1]->GetSkeletalMeshComponent()->GetSkeletalMeshAsset()->GetName(), TEXT("SK_QIRN_RaiderHeavyV2"));
 
 	// The walker starts at end point A playing its walk loop, the torch in its hand.
-	ExpectPlace(Actor->Patrol, FVector(-760, -7250, 1002), -180.0, "walker");
-	USkeletalMeshComponent* Walker = Actor->Patrol->GetSkeletalMeshComponent();
+	ExpectPlace(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol")), FVector(-760, -7250, 1002), -180.0, "walker");
+	USkeletalMeshComponent* Walker = ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol"))->GetSkeletalMeshComponent();
 	EXPECT_EQ(Walker->GetAnimationMode(), EAnimationMode::AnimationSingleNode);
 	ASSERT_NE(Walker->AnimationData.AnimToPlay, nullptr);
 	EXPECT_EQ(Walker->AnimationData.AnimToPlay->GetName(), TEXT("MF_Pistol_Walk_Fwd"));
 	EXPECT_TRUE(Walker->AnimationData.bSavedLooping);
-	ASSERT_NE(WeaponOf(Actor->Patrol), nullptr);
-	EXPECT_EQ(WeaponOf(Actor->Patrol)->GetSkeletalMeshAsset()->GetName(), TEXT("SKM_Pistol"));
-	USpotLightComponent* Torch = Actor->Torch;
+	ASSERT_NE(WeaponOf(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol"))), nullptr);
+	EXPECT_EQ(WeaponOf(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol")))->GetSkeletalMeshAsset()->GetName(), TEXT("SKM_Pistol"));
+	USpotLightComponent* Torch = ObjectMember<USpotLightComponent>(Actor, TEXT("Torch"));
 	ASSERT_NE(Torch, nullptr);
 	EXPECT_EQ(Torch->GetOwner(), Actor);
-	EXPECT_EQ(Torch->GetAttachParent(), Actor->Patrol->GetRootComponent());
+	EXPECT_EQ(Torch->GetAttachParent(), ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol"))->GetRootComponent());
 	EXPECT_TRUE(Torch->GetRelativeLocation().Equals(FVector(12, 45, 135), 1e-6));
 	EXPECT_FLOAT_EQ(Torch->GetIntensity(), 9000.0f);
 	EXPECT_EQ(Torch->GetLightColor(), FColor(255, 243, 223, 255));
 
 	// The camera is the player's view at once, 72 degrees wide, unconstrained.
-	ACameraActor* Camera = Actor->Camera;
+	ACameraActor* Camera = ObjectMember<ACameraActor>(Actor, TEXT("Camera"));
 	ASSERT_NE(Camera, nullptr);
 	EXPECT_FLOAT_EQ(Camera->GetCameraComponent()->FieldOfView, 72.0f);
 	EXPECT_FALSE(Camera->GetCameraComponent()->bConstrainAspectRatio);
@@ -216,7 +217,7 @@ TEST_F(Lobby, RoomLightsBecomeMovableAtFourFifthsAndTheLobbysOwnLightsAreNotScal
 {
 	Build();
 	int32 RoomLights = 0;
-	for (AActor* Placed : Actor->Room->GetLoadedLevel()->Actors)
+	for (AActor* Placed : ObjectMember<ULevelStreamingDynamic>(Actor, TEXT("Room"))->GetLoadedLevel()->Actors)
 	{
 		TArray<ULightComponent*> Lights;
 		if (Placed)
@@ -231,9 +232,9 @@ TEST_F(Lobby, RoomLightsBecomeMovableAtFourFifthsAndTheLobbysOwnLightsAreNotScal
 		}
 	}
 	EXPECT_EQ(RoomLights, 2) << "the room's lamp and door light";
-	EXPECT_EQ(Actor->Moon->Mobility, EComponentMobility::Stationary) << "left as made";
-	EXPECT_FLOAT_EQ(Actor->Moon->GetIntensity(), 1400.0f);
-	EXPECT_FLOAT_EQ(Actor->Torch->GetIntensity(), 9000.0f);
+	EXPECT_EQ(ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"))->Mobility, EComponentMobility::Stationary) << "left as made";
+	EXPECT_FLOAT_EQ(ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"))->GetIntensity(), 1400.0f);
+	EXPECT_FLOAT_EQ(ObjectMember<USpotLightComponent>(Actor, TEXT("Torch"))->GetIntensity(), 9000.0f);
 }
 
 TEST_F(Lobby, CameraOrbitsTheAnchorAndTheKeyLightFlickers)
@@ -258,8 +259,8 @@ TEST_F(Lobby, CameraOrbitsTheAnchorAndTheKeyLightFlickers)
 		{
 			Harness->Tick(1, Frame);
 		}
-		const FVector Location = Actor->Camera->GetActorLocation();
-		const FRotator Rotation = Actor->Camera->GetActorRotation();
+		const FVector Location = ObjectMember<ACameraActor>(Actor, TEXT("Camera"))->GetActorLocation();
+		const FRotator Rotation = ObjectMember<ACameraActor>(Actor, TEXT("Camera"))->GetActorRotation();
 		EXPECT_NEAR(Location.X, Case.Location.X, 0.05) << "at " << Case.Time;
 		EXPECT_NEAR(Location.Y, Case.Location.Y, 0.05) << "at " << Case.Time;
 		EXPECT_NEAR(Location.Z, Case.Location.Z, 0.05) << "at " << Case.Time;
@@ -270,7 +271,7 @@ TEST_F(Lobby, CameraOrbitsTheAnchorAndTheKeyLightFlickers)
 
 	// 1050 + 98 sin(0.53 t + 1.3) + 252 sin(0.21 t) after the build frame.
 	Harness->Tick(1, Frame);
-	EXPECT_NEAR(Actor->Moon->GetIntensity(), 708.95f, 0.05f) << "at 53.5";
+	EXPECT_NEAR(ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"))->GetIntensity(), 708.95f, 0.05f) << "at 53.5";
 }
 
 TEST_F(Lobby, WalkerCoversItsBeatTurnsAtTheEndAndWalksBack)
@@ -302,13 +303,13 @@ TEST_F(Lobby, WalkerCoversItsBeatTurnsAtTheEndAndWalksBack)
 	{
 		Harness->Tick(Step.Frame - Done, Frame);
 		Done = Step.Frame;
-		ExpectPlace(Actor->Patrol, FVector(-760, Step.Y, 1002), Step.Yaw, Step.What);
+		ExpectPlace(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol")), FVector(-760, Step.Y, 1002), Step.Yaw, Step.What);
 	}
 	EXPECT_EQ(Actor->PatrolDir, -1.0f);
 
 	// The torch sways in the walker's hand: pitch 3 sin(0.53 t) - 12, yaw 16 sin(0.8 t) + 1.2 sin(7 t) + 90.
-	EXPECT_NEAR(Actor->Torch->GetRelativeRotation().Pitch, -9.704, 0.01) << "at 13.5";
-	EXPECT_NEAR(Actor->Torch->GetRelativeRotation().Yaw, 74.604, 0.01) << "at 13.5";
+	EXPECT_NEAR(ObjectMember<USpotLightComponent>(Actor, TEXT("Torch"))->GetRelativeRotation().Pitch, -9.704, 0.01) << "at 13.5";
+	EXPECT_NEAR(ObjectMember<USpotLightComponent>(Actor, TEXT("Torch"))->GetRelativeRotation().Yaw, 74.604, 0.01) << "at 13.5";
 }
 
 TEST_F(Lobby, OneLongFrameClampsTheWalkerToTheEndPointAndPausingStopsNothing)
@@ -318,15 +319,15 @@ TEST_F(Lobby, OneLongFrameClampsTheWalkerToTheEndPointAndPausingStopsNothing)
 	ASSERT_NE(Player, nullptr);
 	ASSERT_TRUE(Player->SetPause(true));
 	ASSERT_TRUE(Harness->World()->IsPaused());
-	const float MoonBefore = Actor->Moon->GetIntensity();
-	const FVector CameraBefore = Actor->Camera->GetActorLocation();
+	const float MoonBefore = ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"))->GetIntensity();
+	const FVector CameraBefore = ObjectMember<ACameraActor>(Actor, TEXT("Camera"))->GetActorLocation();
 	Harness->Tick(1, 20.0f);
 	EXPECT_EQ(Actor->Time, 21.0f);
-	ExpectPlace(Actor->Patrol, FVector(-760, -8700, 1002), -180.0, "clamped to B");
+	ExpectPlace(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol")), FVector(-760, -8700, 1002), -180.0, "clamped to B");
 	EXPECT_EQ(Actor->PatrolAlpha, 1.0f);
 	EXPECT_EQ(Actor->TurnTimer, 1.6f);
-	EXPECT_NE(Actor->Moon->GetIntensity(), MoonBefore);
-	EXPECT_FALSE(Actor->Camera->GetActorLocation().Equals(CameraBefore, 1.0));
+	EXPECT_NE(ObjectMember<USpotLightComponent>(Actor, TEXT("Moon"))->GetIntensity(), MoonBefore);
+	EXPECT_FALSE(ObjectMember<ACameraActor>(Actor, TEXT("Camera"))->GetActorLocation().Equals(CameraBefore, 1.0));
 }
 
 // A project of its own: a room whose figures' bodies are partly missing, or no room at all.
@@ -344,14 +345,14 @@ TEST(LobbyContent, MissingBodiesSpawnNoFigureAndAMissingRoomNoScene)
 		AQIRNLobby* Actor = Harness.World()->SpawnActor<AQIRNLobby>(FVector::ZeroVector, FRotator::ZeroRotator);
 		Harness.Tick(2, Frame);
 		ASSERT_TRUE(Actor->bSceneBuilt);
-		ASSERT_EQ(Actor->Guards.Num(), 1);
-		ExpectPlace(Actor->Guards[0], FVector(-510, -7300, 1002), 20.0, "second guard");
-		USkeletalMeshComponent* Mesh = Actor->Guards[0]->GetSkeletalMeshComponent();
-		EXPECT_EQ(WeaponOf(Actor->Guards[0]), nullptr);
+		ASSERT_EQ(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards")).Num(), 1);
+		ExpectPlace(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[0], FVector(-510, -7300, 1002), 20.0, "second guard");
+		USkeletalMeshComponent* Mesh = MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[0]->GetSkeletalMeshComponent();
+		EXPECT_EQ(WeaponOf(MemberRef<TArray<TObjectPtr<ASkeletalMeshActor>>>(Actor, TEXT("Guards"))[0]), nullptr);
 		EXPECT_EQ(Mesh->GetAnimInstance(), nullptr);
-		EXPECT_EQ(Actor->Patrol, nullptr);
-		EXPECT_EQ(Actor->Torch, nullptr) << "no walker, no torch";
-		EXPECT_NE(Actor->Camera, nullptr);
+		EXPECT_EQ(ObjectMember<ASkeletalMeshActor>(Actor, TEXT("Patrol")), nullptr);
+		EXPECT_EQ(ObjectMember<USpotLightComponent>(Actor, TEXT("Torch")), nullptr) << "no walker, no torch";
+		EXPECT_NE(ObjectMember<ACameraActor>(Actor, TEXT("Camera")), nullptr);
 		Harness.Tick(4, Frame);
 		EXPECT_TRUE(AQIRNLobby::IsSceneReady(Actor));
 	}
@@ -359,10 +360,10 @@ TEST(LobbyContent, MissingBodiesSpawnNoFigureAndAMissingRoomNoScene)
 		FWorldHarness Harness({{TEXT("L_Menu"), FWorldHarness::SimpleMap()}}, TEXT("L_Menu"));
 		ASSERT_TRUE(Harness.IsOpen());
 		AQIRNLobby* Actor = Harness.World()->SpawnActor<AQIRNLobby>(FVector::ZeroVector, FRotator::ZeroRotator);
-		EXPECT_EQ(Actor->Room, nullptr);
+		EXPECT_EQ(ObjectMember<ULevelStreamingDynamic>(Actor, TEXT("Room")), nullptr);
 		Harness.Tick(10, Frame);
 		EXPECT_FALSE(Actor->bSceneBuilt);
-		EXPECT_EQ(Actor->Camera, nullptr);
+		EXPECT_EQ(ObjectMember<ACameraActor>(Actor, TEXT("Camera")), nullptr);
 		EXPECT_FALSE(AQIRNLobby::IsSceneReady(Actor)) << "the menu stays over an empty world";
 	}
 }

@@ -3,6 +3,7 @@
 // is sent, signing in by keyboard and signing out.
 
 #include "QIRNMenuWidget.h"
+#include "ScriptMembers.h"
 
 #include "Audio/AudioLog.h"
 #include "Blueprint/UserWidget.h"
@@ -105,7 +106,7 @@ protected:
 		FPaths::SetProjectSavedDir(FString());
 	}
 
-	int32 Page() const { return Menu->Switcher->GetActiveWidgetIndex(); }
+	int32 Page() const { return ObjectMember<UWidgetSwitcher>(Menu, TEXT("Switcher"))->GetActiveWidgetIndex(); }
 
 	int32 SignInRequests() const
 	{
@@ -135,7 +136,7 @@ TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
 	}
 	Game->Tick(20, 0.5f);
 	EXPECT_EQ(Menu->CoverOpacity, 1.0f) << "no lobby in the world";
-	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+	EXPECT_TRUE(ObjectMember<UImage>(Menu, TEXT("Backdrop"))->IsVisible());
 
 	// The cover stays until the lobby has been ready 1.5 s, then fades at 0.625 a second.
 	ASSERT_NE(Game->World()->SpawnActor<AQIRNLobby>(FVector::ZeroVector, FRotator::ZeroRotator), nullptr);
@@ -146,64 +147,64 @@ TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
 	EXPECT_NEAR(Menu->CoverOpacity, 0.99375f, 1e-4f) << "the widgets tick after the world: the frame that made it ready fades 0.01 s";
 	Game->Tick(4, 0.2f);
 	EXPECT_NEAR(Menu->CoverOpacity, 0.49375f, 1e-4f);
-	EXPECT_NEAR(Menu->Backdrop->GetRenderOpacity(), 0.49375f, 1e-4f);
-	EXPECT_TRUE(Menu->Backdrop->IsVisible());
+	EXPECT_NEAR(ObjectMember<UImage>(Menu, TEXT("Backdrop"))->GetRenderOpacity(), 0.49375f, 1e-4f);
+	EXPECT_TRUE(ObjectMember<UImage>(Menu, TEXT("Backdrop"))->IsVisible());
 	Game->Tick(4, 0.2f);
 	EXPECT_EQ(Menu->CoverOpacity, 0.0f);
-	EXPECT_FALSE(Menu->Backdrop->IsVisible());
-	const float Scale = Menu->Backdrop->GetRenderTransform().Scale.X;
+	EXPECT_FALSE(ObjectMember<UImage>(Menu, TEXT("Backdrop"))->IsVisible());
+	const float Scale = ObjectMember<UImage>(Menu, TEXT("Backdrop"))->GetRenderTransform().Scale.X;
 	Game->Tick(10, 1.0f);
-	EXPECT_NE(Menu->Backdrop->GetRenderTransform().Scale.X, Scale) << "the background keeps drifting";
+	EXPECT_NE(ObjectMember<UImage>(Menu, TEXT("Backdrop"))->GetRenderTransform().Scale.X, Scale) << "the background keeps drifting";
 	EXPECT_EQ(Menu->CoverOpacity, 0.0f) << "the cover never comes back";
 }
 
 TEST_F(MenuWidget, SignsInByKeyboardAndSignsOutBackToTheSignInPage)
 {
 	EXPECT_EQ(Page(), 1);
-	EXPECT_TRUE(Menu->NameBox->HasKeyboardFocus()) << "the sign-in page comes up with the name box focused";
-	EXPECT_FALSE(Menu->FriendsPanel->IsVisible());
-	EXPECT_EQ(TextOf(Menu->LoginTitle), "SIGN IN");
+	EXPECT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox"))->HasKeyboardFocus()) << "the sign-in page comes up with the name box focused";
+	EXPECT_FALSE(ObjectMember<UWidget>(Menu, TEXT("FriendsPanel"))->IsVisible());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("LoginTitle"))), "SIGN IN");
 
-	Type(Menu->NameBox, TEXT("  ann "));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("  ann "));
 	Press(EKeys::Tab);
-	ASSERT_TRUE(Menu->PassBox->HasKeyboardFocus()) << "Tab moves on to the password";
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	ASSERT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox"))->HasKeyboardFocus()) << "Tab moves on to the password";
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Press(EKeys::Enter);
 	EXPECT_EQ(Online->AccountState, EQIRNAccountState::SigningIn);
 	EXPECT_EQ(Page(), 0) << "waiting while the sign-in runs";
-	EXPECT_FALSE(Menu->LoginButton->GetIsEnabled());
+	EXPECT_FALSE(ObjectMember<UButton>(Menu, TEXT("LoginButton"))->GetIsEnabled());
 	Press(EKeys::Enter);
 
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
 	EXPECT_EQ(SignInRequests(), 1) << "Enter while signing in sends nothing more";
 	EXPECT_EQ(Page(), 2);
-	EXPECT_EQ(TextOf(Menu->WelcomeName), "ANN");
-	EXPECT_TRUE(Menu->PassBox->GetText().IsEmpty()) << "the password is not kept once signed in";
-	EXPECT_TRUE(Menu->FriendsPanel->IsVisible());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("WelcomeName"))), "ANN");
+	EXPECT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox"))->GetText().IsEmpty()) << "the password is not kept once signed in";
+	EXPECT_TRUE(ObjectMember<UWidget>(Menu, TEXT("FriendsPanel"))->IsVisible());
 
 	// Without a quick-hide key the key page opens by itself, capturing; the recommended key by
 	// keyboard, then DONE, lands on PLAY SOLO.
-	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	ASSERT_TRUE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 	EXPECT_TRUE(QIRNTour::IsCapturing());
-	EXPECT_TRUE(Menu->QhSuggest->HasKeyboardFocus());
-	EXPECT_FALSE(Menu->QhDone->GetIsEnabled());
-	EXPECT_EQ(TextOf(Menu->QhMainKey), "NOT SET");
+	EXPECT_TRUE(ObjectMember<UButton>(Menu, TEXT("QhSuggest"))->HasKeyboardFocus());
+	EXPECT_FALSE(ObjectMember<UButton>(Menu, TEXT("QhDone"))->GetIsEnabled());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhMainKey"))), "NOT SET");
 	Press(EKeys::Enter);
 	EXPECT_FALSE(QIRNTour::IsCapturing());
 	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::Tilde);
-	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press ~ - then press it again to come back.");
-	EXPECT_EQ(TextOf(Menu->QhMainKey), "~");
-	ASSERT_TRUE(Menu->QhDone->HasKeyboardFocus());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhStatus"))), "Saved. Try it now: press ~ - then press it again to come back.");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhMainKey"))), "~");
+	ASSERT_TRUE(ObjectMember<UButton>(Menu, TEXT("QhDone"))->HasKeyboardFocus());
 	Press(EKeys::Enter);
-	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
-	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
+	EXPECT_FALSE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
+	EXPECT_TRUE(ObjectMember<UButton>(Menu, TEXT("FirstPlayButton"))->HasKeyboardFocus());
 
 	Online->SignOut();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
 	EXPECT_EQ(Page(), 1);
-	EXPECT_EQ(Utf8(Menu->NameBox->GetText().ToString()), "  ann ") << "the name stays as typed";
-	EXPECT_TRUE(Menu->NameBox->HasKeyboardFocus());
-	EXPECT_FALSE(Menu->FriendsPanel->IsVisible());
+	EXPECT_EQ(Utf8(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox"))->GetText().ToString()), "  ann ") << "the name stays as typed";
+	EXPECT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox"))->HasKeyboardFocus());
+	EXPECT_FALSE(ObjectMember<UWidget>(Menu, TEXT("FriendsPanel"))->IsVisible());
 }
 
 TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
@@ -224,12 +225,12 @@ TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
 	for (const FCase& Case : Cases)
 	{
 		Menu->SetCreateMode(Case.bCreate);
-		Type(Menu->NameBox, Case.Name);
-		Type(Menu->PassBox, Case.Password);
-		Type(Menu->ConfirmBox, Case.Confirmation);
-		Menu->PassBox->SetKeyboardFocus();
+		Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), Case.Name);
+		Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), Case.Password);
+		Type(ObjectMember<UEditableTextBox>(Menu, TEXT("ConfirmBox")), Case.Confirmation);
+		ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox"))->SetKeyboardFocus();
 		Press(EKeys::Enter);
-		EXPECT_EQ(TextOf(Menu->LoginError), Case.Message) << Utf8(Case.Name);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("LoginError"))), Case.Message) << Utf8(Case.Name);
 		EXPECT_EQ(Online->AccountState, EQIRNAccountState::SignedOut);
 	}
 	Game->Tick(5);
@@ -237,55 +238,55 @@ TEST_F(MenuWidget, LocalChecksSendNothingAndAFailedSignInShowsTheSitesAnswer)
 
 	// Create mode shows the confirmation and names the page and button after it; sign-in mode hides it.
 	Menu->SetCreateMode(true);
-	EXPECT_EQ(TextOf(Menu->LoginTitle), "CREATE ACCOUNT");
-	EXPECT_EQ(TextOf(Menu->LoginButtonLabel), "CREATE ACCOUNT");
-	EXPECT_EQ(TextOf(Menu->ToggleLabel), "HAVE AN ACCOUNT?  SIGN IN");
-	EXPECT_TRUE(Menu->ConfirmRow->IsVisible());
-	EXPECT_TRUE(Menu->LoginError->GetText().IsEmpty());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("LoginTitle"))), "CREATE ACCOUNT");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("LoginButtonLabel"))), "CREATE ACCOUNT");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("ToggleLabel"))), "HAVE AN ACCOUNT?  SIGN IN");
+	EXPECT_TRUE(ObjectMember<UVerticalBox>(Menu, TEXT("ConfirmRow"))->IsVisible());
+	EXPECT_TRUE(ObjectMember<UTextBlock>(Menu, TEXT("LoginError"))->GetText().IsEmpty());
 	Menu->SetCreateMode(false);
-	EXPECT_FALSE(Menu->ConfirmRow->IsVisible());
+	EXPECT_FALSE(ObjectMember<UVerticalBox>(Menu, TEXT("ConfirmRow"))->IsVisible());
 
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("wrong password"));
-	Menu->NameBox->SetKeyboardFocus();
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("wrong password"));
+	ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox"))->SetKeyboardFocus();
 	Press(EKeys::Enter);
-	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut && !Menu->LoginError->GetText().IsEmpty(); }));
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut && !ObjectMember<UTextBlock>(Menu, TEXT("LoginError"))->GetText().IsEmpty(); }));
 	EXPECT_EQ(SignInRequests(), 1);
 	EXPECT_EQ(Page(), 1);
-	EXPECT_NE(TextOf(Menu->LoginError), "");
-	EXPECT_TRUE(Menu->PassBox->HasKeyboardFocus()) << "the password box, to try again";
+	EXPECT_NE(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("LoginError"))), "");
+	EXPECT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox"))->HasKeyboardFocus()) << "the password box, to try again";
 }
 
 TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 {
 	Site.AddAccount("bob", "bobs password");
 	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Menu->SubmitLogin();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
-	ASSERT_TRUE(Game->TickUntil([this]() { return Menu->FriendsList->GetChildrenCount() > 0; }));
-	ASSERT_EQ(Menu->FriendsList->GetChildrenCount(), 1) << "only the no-friends text";
-	UWidget* NoFriends = Menu->FriendsList->GetChildAt(0);
+	ASSERT_TRUE(Game->TickUntil([this]() { return ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildrenCount() > 0; }));
+	ASSERT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildrenCount(), 1) << "only the no-friends text";
+	UWidget* NoFriends = ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(0);
 	Online->RefreshFriends();
 	Game->Tick(20, 0.05f);
-	EXPECT_EQ(Menu->FriendsList->GetChildAt(0), NoFriends) << "the same answer rebuilds nothing";
+	EXPECT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(0), NoFriends) << "the same answer rebuilds nothing";
 
-	Type(Menu->FriendBox, TEXT("  bob  "));
-	Menu->FriendBox->SetKeyboardFocus();
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("FriendBox")), TEXT("  bob  "));
+	ObjectMember<UEditableTextBox>(Menu, TEXT("FriendBox"))->SetKeyboardFocus();
 	Press(EKeys::Enter);
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 1 && ButtonLabelled(Menu, "CANCEL"); }));
 	EXPECT_EQ(Utf8(Online->OutgoingRequests[0]), "bob") << "sent without the spaces";
-	EXPECT_TRUE(Menu->FriendBox->GetText().IsEmpty());
-	EXPECT_FALSE(Menu->FriendMsg->GetText().IsEmpty());
-	EXPECT_NE(Menu->FriendsList->GetChildAt(0), NoFriends) << "rebuilt for the sent request";
+	EXPECT_TRUE(ObjectMember<UEditableTextBox>(Menu, TEXT("FriendBox"))->GetText().IsEmpty());
+	EXPECT_FALSE(ObjectMember<UTextBlock>(Menu, TEXT("FriendMsg"))->GetText().IsEmpty());
+	EXPECT_NE(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(0), NoFriends) << "rebuilt for the sent request";
 
 	PressButton(ButtonLabelled(Menu, "CANCEL"));
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->OutgoingRequests.Num() == 0 && !ButtonLabelled(Menu, "CANCEL"); }));
 
 	// An empty ADD sends nothing.
 	const size_t Before = Site.Requests().size();
-	Type(Menu->FriendBox, TEXT("   "));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("FriendBox")), TEXT("   "));
 	PressButton(ButtonLabelled(Menu, "ADD"));
 	Game->Tick(5);
 	for (size_t Index = Before; Index < Site.Requests().size(); ++Index)
@@ -297,8 +298,8 @@ TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 TEST_F(MenuWidget, MyStatsOnlineOpensTheSitesDashboardInTheBrowser)
 {
 	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Menu->SubmitLogin();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
 	const int32 Before = FPlatformProcess::GetLaunchedURLs().Num();
@@ -311,51 +312,51 @@ TEST_F(MenuWidget, MyStatsOnlineOpensTheSitesDashboardInTheBrowser)
 TEST_F(MenuWidget, JoinWithAnEmptyCodeShowsTheServicesRefusal)
 {
 	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Menu->SubmitLogin();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
 	PressButton(ButtonLabelled(Menu, "JOIN"));
-	ASSERT_TRUE(Game->TickUntil([this]() { return TextOf(Menu->MainMsg) != "Looking up that code..."; }));
-	EXPECT_EQ(TextOf(Menu->MainMsg), "Join codes are 6 letters and numbers.");
+	ASSERT_TRUE(Game->TickUntil([this]() { return TextOf(ObjectMember<UTextBlock>(Menu, TEXT("MainMsg"))) != "Looking up that code..."; }));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("MainMsg"))), "Join codes are 6 letters and numbers.");
 }
 
 TEST_F(MenuWidget, KeyPageWaitsForAKeyThroughRefusalsAndCancelsAndClosesOnlyWithOne)
 {
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Menu->SubmitLogin();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
-	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
+	ASSERT_TRUE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 
 	Press(EKeys::W);
-	EXPECT_EQ(TextOf(Menu->QhStatus), "W is already used for moving - pick another key.");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhStatus"))), "W is already used for moving - pick another key.");
 	EXPECT_TRUE(QIRNTour::IsCapturing()) << "a refused key leaves the capture running";
 	Press(EKeys::Escape);
-	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key to continue - or use the recommended one.");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhStatus"))), "Pick a key to continue - or use the recommended one.");
 	EXPECT_TRUE(QIRNTour::IsCapturing()) << "cancelled without a key: the capture starts again";
-	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_TRUE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 	Menu->FinishQuickHidePage();
-	EXPECT_EQ(TextOf(Menu->QhStatus), "Pick a key first - or use the recommended one.");
-	EXPECT_TRUE(Menu->QuickHideModal->IsVisible());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhStatus"))), "Pick a key first - or use the recommended one.");
+	EXPECT_TRUE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 
 	Press(EKeys::K);
 	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
-	EXPECT_EQ(TextOf(Menu->QhStatus), "Saved. Try it now: press K - then press it again to come back.");
-	EXPECT_TRUE(Menu->QhDone->GetIsEnabled());
-	EXPECT_TRUE(Menu->QhDone->HasKeyboardFocus());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhStatus"))), "Saved. Try it now: press K - then press it again to come back.");
+	EXPECT_TRUE(ObjectMember<UButton>(Menu, TEXT("QhDone"))->GetIsEnabled());
+	EXPECT_TRUE(ObjectMember<UButton>(Menu, TEXT("QhDone"))->HasKeyboardFocus());
 
 	// CHANGE opens it again; cancelling with a key saved closes it and keeps the key.
 	PressButton(ButtonLabelled(Menu, "DONE  -  LET'S PLAY"));
-	ASSERT_FALSE(Menu->QuickHideModal->IsVisible());
+	ASSERT_FALSE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 	PressButton(ButtonLabelled(Menu, "CHANGE"));
-	ASSERT_TRUE(Menu->QuickHideModal->IsVisible());
-	EXPECT_EQ(TextOf(Menu->QhKey), "PRESS A KEY");
-	EXPECT_EQ(TextOf(Menu->QhMainKey), "K");
+	ASSERT_TRUE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhKey"))), "PRESS A KEY");
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Menu, TEXT("QhMainKey"))), "K");
 	Press(EKeys::Escape);
-	EXPECT_FALSE(Menu->QuickHideModal->IsVisible());
+	EXPECT_FALSE(ObjectMember<UWidget>(Menu, TEXT("QuickHideModal"))->IsVisible());
 	EXPECT_EQ(QIRNTour::GetQuickHideKey(), EKeys::K);
-	EXPECT_TRUE(Menu->FirstPlayButton->HasKeyboardFocus());
+	EXPECT_TRUE(ObjectMember<UButton>(Menu, TEXT("FirstPlayButton"))->HasKeyboardFocus());
 
 	// Taking the menu off the screen ends a running capture.
 	PressButton(ButtonLabelled(Menu, "CHANGE"));
@@ -367,8 +368,8 @@ TEST_F(MenuWidget, KeyPageWaitsForAKeyThroughRefusalsAndCancelsAndClosesOnlyWith
 TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswerThem)
 {
 	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
-	Type(Menu->NameBox, TEXT("ann"));
-	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
 	Menu->SubmitLogin();
 	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
 	const auto Toasts = []() { return FAudioLog::GetStarted(TEXT("/Game/QIRN/FPS/Audio/UI_Toast.UI_Toast")).Num(); };
@@ -387,7 +388,7 @@ TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswer
 	};
 
 	Announce({12});
-	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	ASSERT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("ToastBox"))->GetChildrenCount(), 1);
 	bool bLineShown = false;
 	Menu->WidgetTree->ForEachWidget([&bLineShown](UWidget* Widget) {
 		const UTextBlock* Text = Cast<UTextBlock>(Widget);
@@ -397,13 +398,13 @@ TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswer
 	EXPECT_EQ(Toasts(), Before + 1);
 
 	Announce({2, 12});
-	ASSERT_EQ(Menu->ToastBox->GetChildrenCount(), 2);
+	ASSERT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("ToastBox"))->GetChildrenCount(), 2);
 	EXPECT_EQ(Toasts(), Before + 2) << "id 2 is new beside id 12";
-	UWidget* Newest = Menu->ToastBox->GetChildAt(0);
+	UWidget* Newest = ObjectMember<UVerticalBox>(Menu, TEXT("ToastBox"))->GetChildAt(0);
 	Announce({2, 12});
-	EXPECT_EQ(Menu->ToastBox->GetChildAt(0), Newest) << "the same invites rebuild nothing";
+	EXPECT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("ToastBox"))->GetChildAt(0), Newest) << "the same invites rebuild nothing";
 	Announce({2});
-	EXPECT_EQ(Menu->ToastBox->GetChildrenCount(), 1);
+	EXPECT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("ToastBox"))->GetChildrenCount(), 1);
 	EXPECT_EQ(Toasts(), Before + 2) << "no sound when invites only went away";
 
 	PressButton(ButtonLabelled(Menu, "DECLINE  (F2)"));

@@ -96,9 +96,7 @@ protected:
 	template<typename T>
 	static T* Part(UObject* Owner, const TCHAR* Name)
 	{
-		TObjectPtr<T>* Member = Owner ? FindMember<TObjectPtr<T>>(Owner, Name) : nullptr;
-		EXPECT_NE(Member, nullptr) << Utf8(Name);
-		return Member ? Member->Get() : nullptr;
+		return ObjectMember<T>(Owner, Name);
 	}
 
 public:

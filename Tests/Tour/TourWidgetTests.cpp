@@ -1,4 +1,5 @@
 #include "TourFixture.h"
+#include "ScriptMembers.h"
 
 #include "Blueprint/GameViewportWidgets.h"
 #include "Blueprint/WidgetTree.h"
@@ -28,11 +29,11 @@ namespace
 
 	std::string Card(const UQIRNTourWidget* Widget)
 	{
-		return Utf8(Widget->HallName->GetText().ToString() + TEXT(" | ") + Widget->HallWing->GetText().ToString() + TEXT(" | ")
-			+ Widget->FactText->GetText().ToString());
+		return Utf8(ObjectMember<UTextBlock>(Widget, TEXT("HallName"))->GetText().ToString() + TEXT(" | ") + ObjectMember<UTextBlock>(Widget, TEXT("HallWing"))->GetText().ToString() + TEXT(" | ")
+			+ ObjectMember<UTextBlock>(Widget, TEXT("FactText"))->GetText().ToString());
 	}
 
-	std::string HintOf(const UQIRNTourWidget* Widget) { return Utf8(Widget->Hint->GetText().ToString()); }
+	std::string HintOf(const UQIRNTourWidget* Widget) { return Utf8(ObjectMember<UTextBlock>(Widget, TEXT("Hint"))->GetText().ToString()); }
 
 	std::vector<std::string> PaintedTexts()
 	{
@@ -153,7 +154,7 @@ TEST_F(TourWidgetTest, EachWorldGetsItsOwnCardStartingFromTheHallFoundLast)
 	QIRNTour::SetActive(true);
 	Game->Tick(1, 0.25f);
 	ASSERT_NE(TourWidget(), nullptr);
-	EXPECT_EQ(Utf8(TourWidget()->HallName->GetText().ToString()), "The Lantern Rotunda");
+	EXPECT_EQ(Utf8(ObjectMember<UTextBlock>(TourWidget(), TEXT("HallName"))->GetText().ToString()), "The Lantern Rotunda");
 
 	ASSERT_TRUE(Game->OpenMap(TEXT("L_Orrery_FPS")));
 	AddFloor(0.0);
@@ -167,13 +168,13 @@ TEST_F(TourWidgetTest, EachWorldGetsItsOwnCardStartingFromTheHallFoundLast)
 	StandAt(0.0);
 	Game->Tick(1, 0.25f);
 	ASSERT_NE(TourWidget(), nullptr);
-	EXPECT_EQ(Utf8(TourWidget()->HallName->GetText().ToString()), "The Orrery Room");
+	EXPECT_EQ(Utf8(ObjectMember<UTextBlock>(TourWidget(), TEXT("HallName"))->GetText().ToString()), "The Orrery Room");
 
 	ASSERT_TRUE(Game->OpenMap(TEXT("L_QIRN_Menu")));
 	Game->Tick(1, 0.25f);
 	UQIRNTourWidget* Menu = TourWidget();
 	ASSERT_NE(Menu, nullptr);
-	EXPECT_EQ(Utf8(Menu->HallName->GetText().ToString()), "The Lantern Rotunda");
+	EXPECT_EQ(Utf8(ObjectMember<UTextBlock>(Menu, TEXT("HallName"))->GetText().ToString()), "The Lantern Rotunda");
 	EXPECT_EQ(HintOf(Menu), "VIRTUAL TOUR");
 }
 

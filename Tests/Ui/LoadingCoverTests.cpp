@@ -1,6 +1,7 @@
 // The loading cover: its readiness rules in order, the input hold, the clicks it takes, the fade
 // and removal, the sweeping bar, its layout and picture, and the per-world set-up that adds it.
 #include "UiTestSupport.h"
+#include "ScriptMembers.h"
 
 #include "Components/Button.h"
 #include "Components/Overlay.h"
@@ -12,7 +13,6 @@
 #include "GameFramework/Pawn.h"
 #include "GoldenPicture.h"
 #include "QIRNLoadingCover.h"
-#include "ScriptMembers.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectIterator.h"
 
@@ -43,7 +43,7 @@ namespace
 		return Covers;
 	}
 
-	FString StatusOf(const UQIRNLoadingCover* Cover) { return Cover->Status ? Cover->Status->GetText().ToString() : FString(); }
+	FString StatusOf(const UQIRNLoadingCover* Cover) { return ObjectMember<UTextBlock>(Cover, TEXT("Status")) ? ObjectMember<UTextBlock>(Cover, TEXT("Status"))->GetText().ToString() : FString(); }
 
 	// A pawn class of the content with the template's weapon slot.
 	UClass* ArmedPawnClass()
@@ -218,8 +218,8 @@ TEST(LoadingCoverTest, TheBarSweepsAlongTheClippedTrack)
 {
 	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
 	UQIRNLoadingCover* Cover = MakeCover(Harness);
-	ASSERT_NE(Cover->Bar, nullptr);
-	const USizeBox* Bar = CastChecked<USizeBox>(Cover->Bar);
+	ASSERT_NE(ObjectMember<UWidget>(Cover, TEXT("Bar")), nullptr);
+	const USizeBox* Bar = CastChecked<USizeBox>(ObjectMember<UWidget>(Cover, TEXT("Bar")));
 	EXPECT_FLOAT_EQ(Bar->WidthOverride, 140.0f);
 	EXPECT_FLOAT_EQ(Bar->HeightOverride, 3.0f);
 	EXPECT_EQ(CastChecked<UOverlay>(Bar->GetParent())->GetClipping(), EWidgetClipping::ClipToBounds);
@@ -228,8 +228,8 @@ TEST(LoadingCoverTest, TheBarSweepsAlongTheClippedTrack)
 	for (const double Expected : {-52.5, 140.0, 332.5, -140.0})
 	{
 		Harness.Tick(1, Quarter);
-		EXPECT_NEAR(Cover->Bar->GetRenderTransform().Translation.X, Expected, 0.05) << Cover->Elapsed;
-		EXPECT_EQ(Cover->Bar->GetRenderTransform().Translation.Y, 0.0);
+		EXPECT_NEAR(ObjectMember<UWidget>(Cover, TEXT("Bar"))->GetRenderTransform().Translation.X, Expected, 0.05) << Cover->Elapsed;
+		EXPECT_EQ(ObjectMember<UWidget>(Cover, TEXT("Bar"))->GetRenderTransform().Translation.Y, 0.0);
 	}
 }
 

@@ -1,5 +1,6 @@
 // The widget base's builders: the trees, brushes, colours, fonts and paddings of the shared look.
 #include "UiTestSupport.h"
+#include "ScriptMembers.h"
 
 #include "Components/Border.h"
 #include "Components/BorderSlot.h"
@@ -107,9 +108,9 @@ TEST(UiBuilderTest, ButtonsOfTheFourStylesHaveTheirBrushesLabelsAndPadding)
 		EXPECT_EQ(LabelSlot->GetVerticalAlignment(), VAlign_Center);
 
 		// Bound by name to the action, which the widget holds.
-		ASSERT_GT(Screen->Actions.Num(), 0);
-		EXPECT_TRUE(Button->OnClicked.Contains(Screen->Actions.Last(), FName(TEXT("Fire"))));
-		EXPECT_EQ(Screen->Actions.Last()->GetOuter(), Screen);
+		ASSERT_GT(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Num(), 0);
+		EXPECT_TRUE(Button->OnClicked.Contains(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Last(), FName(TEXT("Fire"))));
+		EXPECT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Last()->GetOuter(), Screen);
 		Button->OnClicked.Broadcast();
 		EXPECT_EQ(Clicks, 1);
 		EXPECT_EQ(Screen->HoverScaled.Last().Get(), Button);
@@ -243,7 +244,7 @@ TEST(UiBuilderTest, BigButtonsHaveAMarkerATitleAndASubtitleOnlyWhenGiven)
 	}
 	// Big buttons are not scaled on focus.
 	EXPECT_EQ(Screen->HoverScaled.Num(), 0);
-	EXPECT_EQ(Screen->Actions.Num(), 3);
+	EXPECT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Num(), 3);
 }
 
 TEST(UiBuilderTest, TextBoxesTakeTheStyleTableAndAMinimumWidthOnlyWhenGiven)
@@ -287,7 +288,7 @@ TEST(UiBuilderTest, RebuiltRowsReleaseOnlyTheirOwnActions)
 
 	auto BuildRows = [&](int32 Count)
 	{
-		Screen->RowActions.Empty();
+		MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("RowActions")).Empty();
 		Rows->ClearChildren();
 		Screen->bBindToRows = true;
 		for (int32 Index = 0; Index < Count; ++Index)
@@ -297,16 +298,16 @@ TEST(UiBuilderTest, RebuiltRowsReleaseOnlyTheirOwnActions)
 		Screen->bBindToRows = false;
 	};
 	BuildRows(2);
-	ASSERT_EQ(Screen->RowActions.Num(), 2);
-	ASSERT_EQ(Screen->Actions.Num(), 1);
-	const TWeakObjectPtr<UQIRNUiAction> OldRow = Screen->RowActions[0].Get();
+	ASSERT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("RowActions")).Num(), 2);
+	ASSERT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Num(), 1);
+	const TWeakObjectPtr<UQIRNUiAction> OldRow = MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("RowActions"))[0].Get();
 	const TWeakObjectPtr<UWidget> OldButton = Rows->GetChildAt(0);
 	BuildRows(1);
 	CollectGarbage();
 	EXPECT_FALSE(OldRow.IsValid());
 	EXPECT_FALSE(OldButton.IsValid());
-	EXPECT_EQ(Screen->RowActions.Num(), 1);
-	ASSERT_EQ(Screen->Actions.Num(), 1);
+	EXPECT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("RowActions")).Num(), 1);
+	ASSERT_EQ(MemberRef<TArray<TObjectPtr<UQIRNUiAction>>>(Screen, TEXT("Actions")).Num(), 1);
 	Harness.Tick(1);
 	// The dead row button has left the scaled list; the permanent one still fires.
 	EXPECT_EQ(Screen->HoverScaled.Num(), 2);

@@ -254,3 +254,14 @@ TEST(WebUiUnavailableTest, WithoutABrowserTheMenuMapFallsBack)
 	EXPECT_FALSE(WebUi->bVisible);
 	EXPECT_TRUE(Game.World()->GetFirstPlayerController()->ShouldShowMouseCursor());
 }
+
+TEST_F(WebUiHostTest, TheHostKeepsItsOverlayThroughAGarbageCollection)
+{
+	ASSERT_NE(WebUi->Overlay, nullptr);
+	const TWeakObjectPtr<UQIRNWebUiOverlay> Overlay = WebUi->Overlay.Get();
+	// Off the viewport, as between two worlds, only the page host refers to it.
+	WebUi->Overlay->RemoveFromParent();
+	CollectGarbage();
+	EXPECT_TRUE(Overlay.IsValid());
+	EXPECT_EQ(WebUi->Overlay.Get(), Overlay.Get());
+}

@@ -147,7 +147,7 @@ void UQIRNMenuWidget::RebuildFriends()
 	}
 	FriendsSignature = Key;
 	FriendsList->ClearChildren();
-	RowActions.Reset();
+	ClearRowActions();
 	bBindToRows = true;
 
 	TWeakObjectPtr<UQIRNMenuWidget> Weak(this);

@@ -111,7 +111,7 @@ FString UQIRNNetLibrary::GetJoinInfo(const UObject* WorldContextObject)
 	return FString::Printf(TEXT("HOSTING ON YOUR NETWORK   -   JOIN AT  %s"), *GetLocalIPs());
 }
 
-FString UQIRNNetLibrary::GetLevelOption(const UObject* WorldContextObject, const FString& Key, const FString& Default)
+FString UQIRNNetLibrary::GetLevelOption(const UObject* WorldContextObject, FString Key, FString Default)
 {
 	const UWorld* World = WorldOf(WorldContextObject);
 	if (!World)
@@ -173,7 +173,7 @@ FString UQIRNNetLibrary::GetSavedJoinAddress() { return ReadSetting(JoinAddressK
 
 FString UQIRNNetLibrary::GetSavedPlayerName() { return ReadSetting(PlayerNameKey); }
 
-void UQIRNNetLibrary::HostGame(const UObject* WorldContextObject, const FString& Mode, const FString& PlayerName)
+void UQIRNNetLibrary::HostGame(const UObject* WorldContextObject, FString Mode, FString PlayerName)
 {
 	// Travel needs a world: without one nothing happens, nothing is saved.
 	if (!WorldOf(WorldContextObject))
@@ -192,7 +192,7 @@ bool UQIRNNetLibrary::IsHost(const UObject* WorldContextObject)
 	return !World || World->GetNetMode() != NM_Client;
 }
 
-void UQIRNNetLibrary::JoinGame(const UObject* WorldContextObject, const FString& Address, const FString& PlayerName)
+void UQIRNNetLibrary::JoinGame(const UObject* WorldContextObject, FString Address, FString PlayerName)
 {
 	const FString Trimmed = Address.TrimStartAndEnd();
 	if (!WorldOf(WorldContextObject) || !IsJoinAddress(Trimmed))
@@ -213,7 +213,7 @@ bool UQIRNNetLibrary::MirrorToServer(UObject* Caller, FName Function, float F, c
 	return false;
 }
 
-void UQIRNNetLibrary::PlaySolo(const UObject* WorldContextObject, const FString& PlayerName)
+void UQIRNNetLibrary::PlaySolo(const UObject* WorldContextObject, FString PlayerName)
 {
 	if (!WorldOf(WorldContextObject))
 	{
@@ -246,9 +246,9 @@ bool UQIRNNetLibrary::SendToServer(UObject* Caller, FName Function, float F, con
 	return RelayToServer(Caller, Function, F, V, O, B);
 }
 
-void UQIRNNetLibrary::SetSavedJoinAddress(const FString& Address) { WriteSetting(JoinAddressKey, Address); }
+void UQIRNNetLibrary::SetSavedJoinAddress(FString Address) { WriteSetting(JoinAddressKey, Address); }
 
-void UQIRNNetLibrary::SetSavedPlayerName(const FString& Name) { WriteSetting(PlayerNameKey, Name); }
+void UQIRNNetLibrary::SetSavedPlayerName(FString Name) { WriteSetting(PlayerNameKey, Name); }
 
 FString UQIRNNetLibrary::SanitizePlayerName(const FString& Name)
 {

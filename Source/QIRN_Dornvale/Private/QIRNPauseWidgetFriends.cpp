@@ -91,7 +91,7 @@ void UQIRNPauseWidget::UpdateFriendsPage()
 	}
 	FriendsKey = Key;
 	FriendRows->ClearChildren();
-	RowActions.Empty();
+	ClearRowActions();
 	bBindToRows = true;
 
 	bool bAnyRow = false;

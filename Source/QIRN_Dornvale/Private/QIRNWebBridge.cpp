@@ -20,7 +20,7 @@ namespace
 	}
 }
 
-void UQIRNWebBridge::Call(const FString& Json)
+void UQIRNWebBridge::Call(FString Json)
 {
 	UQIRNWebUi* Host = TrustedHost(this);
 	TSharedPtr<FJsonObject> Message;

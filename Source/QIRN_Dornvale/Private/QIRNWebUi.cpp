@@ -69,6 +69,12 @@ void UQIRNWebUi::Initialize(FSubsystemCollectionBase& Collection)
 	}
 }
 
+void UQIRNWebUi::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	Collector.AddReferencedObject(static_cast<UQIRNWebUi*>(InThis)->Overlay, InThis);
+}
+
 void UQIRNWebUi::Deinitialize()
 {
 	if (PadInput.IsValid() && FSlateApplication::IsInitialized())

@@ -17,11 +17,6 @@ class UQIRNLoadingCover : public UQIRNUiBase
 public:
 	UQIRNLoadingCover(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	UPROPERTY()
-	TObjectPtr<UTextBlock> Status;
-	// The bar's size box, swept along the track.
-	UPROPERTY()
-	TObjectPtr<UWidget> Bar;
 	// Seconds since the cover started ticking.
 	float Elapsed = 0.0f;
 	// Seconds since the fade-out began; negative while not fading.
@@ -36,4 +31,11 @@ protected:
 	void NativeOnInitialized() override;
 	void NativeDestruct() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+
+private:
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> Status;
+	// The bar's size box, swept along the track.
+	UPROPERTY(Transient)
+	TObjectPtr<UWidget> Bar;
 };

@@ -28,14 +28,6 @@ class UQIRNMenuWidget : public UQIRNUiBase
 public:
 	UQIRNMenuWidget(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	// Enter in a box submits; any other commit does nothing.
-	UFUNCTION()
-	void OnLoginCommitted(const FText& InText, ETextCommit::Type How);
-	UFUNCTION()
-	void OnCodeCommitted(const FText& InText, ETextCommit::Type How);
-	UFUNCTION()
-	void OnFriendCommitted(const FText& InText, ETextCommit::Type How);
-
 	// Redraws the menu from the online services' state.
 	void Refresh();
 	// First fills the row; Second and Third, when given, follow it at their own size.
@@ -63,68 +55,8 @@ public:
 	FString FriendsSignature;
 	FString InviteSignature;
 
-	UPROPERTY()
-	TObjectPtr<UWidgetSwitcher> Switcher;
-	UPROPERTY()
-	TObjectPtr<UImage> Backdrop;
 	float CoverOpacity = 1.0f;
 	float BackdropTime = 0.0f;
-	UPROPERTY()
-	TObjectPtr<UEditableTextBox> NameBox;
-	UPROPERTY()
-	TObjectPtr<UEditableTextBox> PassBox;
-	UPROPERTY()
-	TObjectPtr<UEditableTextBox> ConfirmBox;
-	UPROPERTY()
-	TObjectPtr<UVerticalBox> ConfirmRow;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> LoginTitle;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> LoginError;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> LoginButtonLabel;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> ToggleLabel;
-	UPROPERTY()
-	TObjectPtr<UButton> LoginButton;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> WelcomeName;
-	UPROPERTY()
-	TObjectPtr<UButton> FirstPlayButton;
-	UPROPERTY()
-	TObjectPtr<UEditableTextBox> CodeBox;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> MainMsg;
-	UPROPERTY()
-	TObjectPtr<UWidget> FriendsPanel;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> FriendsCount;
-	UPROPERTY()
-	TObjectPtr<UEditableTextBox> FriendBox;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> FriendMsg;
-	UPROPERTY()
-	TObjectPtr<UVerticalBox> FriendsList;
-	UPROPERTY()
-	TObjectPtr<UVerticalBox> ToastBox;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> EosText;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> NoticeText;
-	UPROPERTY()
-	TObjectPtr<UWidget> QuickHideModal;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> QhKey;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> QhStatus;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> QhMainKey;
-	UPROPERTY()
-	TObjectPtr<UButton> QhSuggest;
-	UPROPERTY()
-	TObjectPtr<UButton> QhOther;
-	UPROPERTY()
-	TObjectPtr<UButton> QhDone;
 	// The key page has opened once in this widget's life.
 	bool bQuickHideShown = false;
 	float QhPulseTime = 0.0f;
@@ -136,6 +68,75 @@ protected:
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
 
 private:
+	// Enter in a box submits; any other commit does nothing.
+	UFUNCTION()
+	void OnLoginCommitted(const FText& InText, ETextCommit::Type How);
+	UFUNCTION()
+	void OnCodeCommitted(const FText& InText, ETextCommit::Type How);
+	UFUNCTION()
+	void OnFriendCommitted(const FText& InText, ETextCommit::Type How);
+
+	UPROPERTY(Transient)
+	TObjectPtr<UWidgetSwitcher> Switcher;
+	UPROPERTY(Transient)
+	TObjectPtr<UImage> Backdrop;
+	UPROPERTY(Transient)
+	TObjectPtr<UEditableTextBox> NameBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UEditableTextBox> PassBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UEditableTextBox> ConfirmBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UVerticalBox> ConfirmRow;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> LoginTitle;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> LoginError;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> LoginButtonLabel;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> ToggleLabel;
+	UPROPERTY(Transient)
+	TObjectPtr<UButton> LoginButton;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> WelcomeName;
+	UPROPERTY(Transient)
+	TObjectPtr<UButton> FirstPlayButton;
+	UPROPERTY(Transient)
+	TObjectPtr<UEditableTextBox> CodeBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> MainMsg;
+	UPROPERTY(Transient)
+	TObjectPtr<UWidget> FriendsPanel;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> FriendsCount;
+	UPROPERTY(Transient)
+	TObjectPtr<UEditableTextBox> FriendBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> FriendMsg;
+	UPROPERTY(Transient)
+	TObjectPtr<UVerticalBox> FriendsList;
+	UPROPERTY(Transient)
+	TObjectPtr<UVerticalBox> ToastBox;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> EosText;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> NoticeText;
+	UPROPERTY(Transient)
+	TObjectPtr<UWidget> QuickHideModal;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> QhKey;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> QhStatus;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> QhMainKey;
+	UPROPERTY(Transient)
+	TObjectPtr<UButton> QhSuggest;
+	UPROPERTY(Transient)
+	TObjectPtr<UButton> QhOther;
+	UPROPERTY(Transient)
+	TObjectPtr<UButton> QhDone;
+
 	void BuildUi();
 	UVerticalBox* BuildLoginPage();
 	UVerticalBox* BuildMainPage();

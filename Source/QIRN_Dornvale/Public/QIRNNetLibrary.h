@@ -25,7 +25,7 @@ public:
 
 	// The option of the level's travel options (a client's: its world's address), else Default.
 	UFUNCTION(BlueprintPure)
-	static FString GetLevelOption(const UObject* WorldContextObject, const FString& Key, const FString& Default);
+	static FString GetLevelOption(const UObject* WorldContextObject, FString Key, FString Default);
 
 	// This host's addresses others can join: the adapters of the 100.96.0.0/12 block, then the
 	// host address, joined by "   or   ".
@@ -43,7 +43,7 @@ public:
 
 	// Opens the match map as a listen server in mode "pvp" or "coop".
 	UFUNCTION(BlueprintCallable)
-	static void HostGame(const UObject* WorldContextObject, const FString& Mode, const FString& PlayerName);
+	static void HostGame(const UObject* WorldContextObject, FString Mode, FString PlayerName);
 
 	// False only on a network client.
 	UFUNCTION(BlueprintPure)
@@ -52,7 +52,7 @@ public:
 	// Joins the host at the address; an empty address, or one that would carry travel options,
 	// does nothing.
 	UFUNCTION(BlueprintCallable)
-	static void JoinGame(const UObject* WorldContextObject, const FString& Address, const FString& PlayerName);
+	static void JoinGame(const UObject* WorldContextObject, FString Address, FString PlayerName);
 
 	UFUNCTION(BlueprintCallable)
 	static void LeaveToMenu(const UObject* WorldContextObject);
@@ -62,7 +62,7 @@ public:
 	static bool MirrorToServer(UObject* Caller, FName Function, float F = 0.0f, const FVector& V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
 
 	UFUNCTION(BlueprintCallable)
-	static void PlaySolo(const UObject* WorldContextObject, const FString& PlayerName);
+	static void PlaySolo(const UObject* WorldContextObject, FString PlayerName);
 
 	// The server travels its clients to a fresh match map; played alone, the map opens again.
 	UFUNCTION(BlueprintCallable)
@@ -74,10 +74,10 @@ public:
 	static bool SendToServer(UObject* Caller, FName Function, float F = 0.0f, const FVector& V = FVector::ZeroVector, UObject* O = nullptr, bool B = false);
 
 	UFUNCTION(BlueprintCallable)
-	static void SetSavedJoinAddress(const FString& Address);
+	static void SetSavedJoinAddress(FString Address);
 
 	UFUNCTION(BlueprintCallable)
-	static void SetSavedPlayerName(const FString& Name);
+	static void SetSavedPlayerName(FString Name);
 
 	// Letters, digits, "-" and "_" of the trimmed name, spaces as "_", at most 20 characters;
 	// "Guard" and three random digits when nothing is left.

@@ -38,21 +38,35 @@ DECLARE_DELEGATE_TwoParams(FQIRNResultCallback, bool, const FString&);
 DECLARE_MULTICAST_DELEGATE(FQIRNOnlineChanged);
 
 // One row of the friends list.
+USTRUCT()
 struct FQIRNFriend
 {
+	GENERATED_BODY()
+
+	UPROPERTY(BlueprintReadOnly)
 	FString Name;
+	UPROPERTY(BlueprintReadOnly)
 	FString Status;
+	UPROPERTY(BlueprintReadOnly)
 	FString Mode;
+	UPROPERTY(BlueprintReadOnly)
 	bool bOnline = false;
 	// The friend hosts a game that can be joined.
+	UPROPERTY(BlueprintReadOnly)
 	bool bHosting = false;
 };
 
 // One received game invite.
+USTRUCT()
 struct FQIRNInvite
 {
+	GENERATED_BODY()
+
+	UPROPERTY(BlueprintReadOnly)
 	int32 Id = 0;
+	UPROPERTY(BlueprintReadOnly)
 	FString From;
+	UPROPERTY(BlueprintReadOnly)
 	FString Mode;
 	// Engine-clock seconds: the local time of receipt minus the invite's age at the service.
 	double ReceivedAt = 0.0;

@@ -58,11 +58,6 @@ public:
 	void SelectGraphicsLevel(int32 Level);
 	void BeginQuickHideCapture();
 
-	UFUNCTION()
-	void OnMusicChanged(float Value);
-	UFUNCTION()
-	void OnVolumeChanged(float Value);
-
 	// The template HUD whose "MenuOpen" closes the menu; set by the overlay.
 	TWeakObjectPtr<UUserWidget> TemplateHud;
 
@@ -74,6 +69,11 @@ protected:
 	FReply NativeOnKeyDown(const FGeometry& InGeometry, const FKeyEvent& InKeyEvent) override;
 
 private:
+	UFUNCTION()
+	void OnMusicChanged(float Value);
+	UFUNCTION()
+	void OnVolumeChanged(float Value);
+
 	void BuildLayout();
 	void AddNavButton(UVerticalBox* Box, const FString& Label, int32 Page, TFunction<void()> Action, bool bDanger);
 	UVerticalBox* BuildConfirmPage(bool bLeave);

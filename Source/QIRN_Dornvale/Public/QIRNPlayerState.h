@@ -48,7 +48,7 @@ public:
 
 	// The server decides the name the player's machine asked for, once per player state.
 	UFUNCTION(Server, Reliable)
-	void ServerSetDisplayName(const FString& Wanted);
+	void ServerSetDisplayName(FString Wanted);
 
 	// Chooses the wanted name on the player's machine and sends it; while no player controller has
 	// taken this state, tries again every 0.25 s up to attempt 20.

@@ -14,7 +14,7 @@ class UStaticMeshComponent;
 // UQIRNPuppetAnim with a gun in its right hand. The match writes its pose state, calls ApplyPose
 // every frame and the other operations on events; the puppet never ticks, takes no damage and
 // has no collision. Game thread only.
-UCLASS()
+UCLASS(NotPlaceable)
 class AQIRNPuppet : public AActor
 {
 	GENERATED_BODY()

@@ -76,10 +76,10 @@ public:
 	// Places the camera from the movement's values.
 	void UpdateCameraSway(float DeltaSeconds);
 
-	UPROPERTY()
+	UPROPERTY(VisibleAnywhere)
 	TObjectPtr<UCameraComponent> Camera;
 
-	UPROPERTY()
+	UPROPERTY(VisibleAnywhere)
 	TObjectPtr<UQIRNViewmodel> Viewmodel;
 
 	FQIRNArsenal Arsenal;

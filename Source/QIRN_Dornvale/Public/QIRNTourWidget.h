@@ -25,16 +25,17 @@ public:
 	// Seconds to the next hall check.
 	float CheckTimer = 0.0f;
 
-	UPROPERTY()
-	TObjectPtr<UTextBlock> HallName;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> HallWing;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> FactText;
-	UPROPERTY()
-	TObjectPtr<UTextBlock> Hint;
-
 protected:
 	void NativeOnInitialized() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+
+private:
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> HallName;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> HallWing;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> FactText;
+	UPROPERTY(Transient)
+	TObjectPtr<UTextBlock> Hint;
 };

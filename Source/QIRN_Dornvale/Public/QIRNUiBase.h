@@ -82,12 +82,6 @@ public:
 	bool bFadeIn = true;
 	// While set, new actions go to RowActions.
 	bool bBindToRows = false;
-	// The actions of the permanent buttons.
-	UPROPERTY()
-	TArray<TObjectPtr<UQIRNUiAction>> Actions;
-	// The actions of rows the owner rebuilds; emptied before each rebuild.
-	UPROPERTY()
-	TArray<TObjectPtr<UQIRNUiAction>> RowActions;
 	// The buttons of MakeButton, in order of creation.
 	TArray<TWeakObjectPtr<UWidget>> HoverScaled;
 	// The button that had the focus highlight on the previous tick.
@@ -99,8 +93,16 @@ public:
 protected:
 	void NativeConstruct() override;
 	void NativeTick(const FGeometry& MyGeometry, float InDeltaTime) override;
+	// Lets go of the actions of the rows about to be rebuilt.
+	void ClearRowActions() { RowActions.Reset(); }
 
 private:
+	// The actions of the permanent buttons.
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UQIRNUiAction>> Actions;
+	// The actions of rows the owner rebuilds; emptied before each rebuild.
+	UPROPERTY(Transient)
+	TArray<TObjectPtr<UQIRNUiAction>> RowActions;
 	void TickFade();
 	void TickFocusMarkers();
 	void TickFocusHighlight();

@@ -42,10 +42,10 @@ public:
 	// camera.
 	FVector GetMuzzleLocation(const UCameraComponent* ViewCamera, float Fov) const;
 
-	UPROPERTY()
+	UPROPERTY(Transient)
 	TObjectPtr<USceneComponent> Holder;
 
-	UPROPERTY()
+	UPROPERTY(Transient)
 	TArray<TObjectPtr<UStaticMeshComponent>> MeshComps;
 
 	// By model id; ids ignore case.

@@ -14,7 +14,7 @@ class UQIRNWebBridge : public UObject
 public:
 	// One JSON message naming an action; anything that is not a JSON object is ignored.
 	UFUNCTION()
-	void Call(const FString& Json);
+	void Call(FString Json);
 	// The game's state as JSON text; "{}" without a host or for a page of another origin.
 	UFUNCTION()
 	FString Hello();

@@ -28,6 +28,8 @@ public:
 
 	virtual void Initialize(FSubsystemCollectionBase& Collection) override;
 	virtual void Deinitialize() override;
+	// Reports the overlay to the garbage collection: it is not a reflected member.
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
 
 	virtual void Tick(float DeltaTime) override;
 	virtual ETickableTickType GetTickableTickType() const override;
@@ -70,11 +72,8 @@ public:
 	FString GetMenuUrl() const;
 
 	TSharedPtr<SWebBrowser> Browser;
-	UPROPERTY()
 	TObjectPtr<UQIRNWebUiOverlay> Overlay;
 	TWeakObjectPtr<UWorld> AttachedWorld;
-	UPROPERTY()
-	TObjectPtr<UQIRNWebBridge> Bridge;
 	FString View = TEXT("menu");
 	bool bVisible = false;
 	bool bPageReady = false;
@@ -87,6 +86,9 @@ public:
 	TSharedPtr<FQIRNWebUiPadInput> PadInput;
 
 private:
+	UPROPERTY(Transient)
+	TObjectPtr<UQIRNWebBridge> Bridge;
+
 	void CreateBrowser();
 	void AttachToWorld();
 	// Overlay visible and hit-testable, or collapsed.

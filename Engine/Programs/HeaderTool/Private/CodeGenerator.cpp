@@ -461,7 +461,12 @@ std::string FCodeGenerator::GeneratedSource() const
 
 	Out += "static UECodeGen_Private::FRegisterCompiledInInfo Z_CompiledInDeferFile_" + FileId + "(" + Literal(Package) + ", " +
 		   Literal(BaseName + ".h") + ", {\n";
-	for (const FHeaderInfo::FTypeEntry& Entry : Info.Order)
+	// The record names the header's classes, then its structures, then its enumerations, each
+	// kind in declaration order.
+	std::vector<FHeaderInfo::FTypeEntry> RecordOrder = Info.Order;
+	std::stable_sort(RecordOrder.begin(), RecordOrder.end(),
+					 [](const FHeaderInfo::FTypeEntry& A, const FHeaderInfo::FTypeEntry& B) { return A.Kind < B.Kind; });
+	for (const FHeaderInfo::FTypeEntry& Entry : RecordOrder)
 	{
 		std::string Name;
 		std::string Expr;

@@ -156,6 +156,7 @@ struct FEnumInfo
 // Everything reflected in one header, with the declaration order of its types.
 struct FHeaderInfo
 {
+	// In the order a registration record names the kinds.
 	enum class ETypeKind
 	{
 		Class,

@@ -167,6 +167,18 @@ UStruct::~UStruct()
 	}
 }
 
+const TCHAR* UClass::GetPrefixCPP() const
+{
+	for (const UClass* Class = this; Class; Class = Class->GetSuperClass())
+	{
+		if (Class->GetFName() == FName(TEXT("Actor")) && Class->IsNative())
+		{
+			return TEXT("A");
+		}
+	}
+	return TEXT("U");
+}
+
 bool UStruct::IsChildOf(const UStruct* SomeBase) const
 {
 	if (!SomeBase)

@@ -257,3 +257,48 @@ bool FMapProperty::IdenticalInternal(const void* A, const void* B) const
 	});
 	return bIdentical;
 }
+
+namespace
+{
+FString ClassCppName(const UClass* Class)
+{
+	return Class ? FString(Class->GetPrefixCPP()) + Class->GetName() : FString(TEXT("UObject"));
+}
+
+// A reflected enumeration as C++ names it: the namespaced form is used through its Type.
+FString EnumCppName(const UEnum* Enum)
+{
+	if (!Enum)
+	{
+		return FString();
+	}
+	return Enum->CppType().IsEmpty() ? Enum->GetName() : Enum->CppType();
+}
+}
+
+FString FByteProperty::GetCPPType() const
+{
+	return Enum ? FString(TEXT("TEnumAsByte<")) + EnumCppName(Enum) + TEXT(">") : FString(TEXT("uint8"));
+}
+
+FString FEnumProperty::GetCPPType() const { return EnumCppName(Enum); }
+
+FString FObjectProperty::GetCPPType() const
+{
+	return HasAllPropertyFlags(CPF_TObjectPtrWrapper) ? FString(TEXT("TObjectPtr<")) + ClassCppName(PropertyClass) + TEXT(">")
+													 : ClassCppName(PropertyClass) + TEXT("*");
+}
+
+FString FClassProperty::GetCPPType() const
+{
+	return HasAnyPropertyFlags(CPF_UObjectWrapper) ? FString(TEXT("TSubclassOf<")) + ClassCppName(MetaClass) + TEXT(">") : FString(TEXT("UClass*"));
+}
+
+FString FWeakObjectProperty::GetCPPType() const { return FString(TEXT("TWeakObjectPtr<")) + ClassCppName(PropertyClass) + TEXT(">"); }
+
+FString FStructProperty::GetCPPType() const { return Struct ? FString(TEXT("F")) + Struct->GetName() : FString(); }
+
+FString FMapProperty::GetCPPType() const
+{
+	return FString(TEXT("TMap<")) + KeyProp->GetCPPType() + TEXT(", ") + ValueProp->GetCPPType() + TEXT(">");
+}

@@ -144,6 +144,8 @@ public:
 	bool HasAllClassFlags(EClassFlags FlagsToCheck) const { return (ClassFlags & FlagsToCheck) == FlagsToCheck; }
 	// Native classes are compiled in; script classes are built at run time.
 	bool IsNative() const { return HasAnyClassFlags(CLASS_Native); }
+	// The prefix letter of the class's C++ name: "A" for actors, "U" for every other object.
+	const TCHAR* GetPrefixCPP() const;
 
 	// The class default object, made on first use.
 	UObject* GetDefaultObject(bool bCreateIfNeeded = true) const;

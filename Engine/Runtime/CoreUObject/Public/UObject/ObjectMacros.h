@@ -102,17 +102,22 @@ enum EPropertyFlags : uint64
 	CPF_DisableEditOnInstance = 0x0000000000010000,
 	CPF_EditConst = 0x0000000000020000,
 	CPF_InstancedReference = 0x0000000000080000,
+	CPF_TObjectPtr = 0x0000000000100000,
 	CPF_ReferenceParm = 0x0000000008000000,
 	CPF_BlueprintAssignable = 0x0000000010000000,
 	CPF_ContainsInstancedReference = 0x0000008000000000,
 	CPF_AdvancedDisplay = 0x0000040000000000,
 	CPF_BlueprintCallable = 0x0000100000000000,
 	CPF_PersistentInstance = 0x0002000000000000,
+	CPF_UObjectWrapper = 0x0004000000000000,
 	CPF_NativeAccessSpecifierPublic = 0x0010000000000000,
 	CPF_NativeAccessSpecifierProtected = 0x0020000000000000,
 	CPF_NativeAccessSpecifierPrivate = 0x0040000000000000,
 };
 ENUM_CLASS_FLAGS(EPropertyFlags)
+
+// An object reference held in a TObjectPtr rather than a raw pointer.
+#define CPF_TObjectPtrWrapper ((EPropertyFlags)(CPF_UObjectWrapper | CPF_TObjectPtr))
 
 enum EFunctionFlags : uint32
 {

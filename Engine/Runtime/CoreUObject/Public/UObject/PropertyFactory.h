@@ -177,7 +177,7 @@ struct TPropertyFactory<TObjectPtr<T>>
 {
 	static FProperty* Make(FFieldVariant Owner, FName Name, int32 Offset, EPropertyFlags Flags, FClassCursor& Classes)
 	{
-		return TPropertyFactory<T*>::Make(Owner, Name, Offset, Flags, Classes);
+		return TPropertyFactory<T*>::Make(Owner, Name, Offset, Flags | CPF_TObjectPtrWrapper, Classes);
 	}
 };
 
@@ -186,7 +186,7 @@ struct TPropertyFactory<TSubclassOf<T>>
 {
 	static FProperty* Make(FFieldVariant Owner, FName Name, int32 Offset, EPropertyFlags Flags, FClassCursor& Classes)
 	{
-		return new FClassProperty(Owner, Name, Offset, Flags, Classes.Next());
+		return new FClassProperty(Owner, Name, Offset, Flags | CPF_UObjectWrapper, Classes.Next());
 	}
 };
 

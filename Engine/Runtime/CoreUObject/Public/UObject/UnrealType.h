@@ -78,6 +78,8 @@ public:
 		return IdenticalInternal(ContainerPtrToValuePtr<void>(A), ContainerPtrToValuePtr<void>(B));
 	}
 
+	// The C++ type of the member as declared: "int32", "TObjectPtr<UTexture2D>", "TArray<FString>".
+	virtual FString GetCPPType() const = 0;
 	// Whether a value of this property can hold strong object references.
 	virtual bool ContainsObjectReference() const { return false; }
 	// Reports the strong object references held in a value to the garbage collection.
@@ -256,6 +258,7 @@ public:
 	}
 	UEnum* GetIntPropertyEnum() const override { return Enum; }
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetCPPType() const override;
 
 	UEnum* Enum;
 };
@@ -265,6 +268,7 @@ class FIntProperty : public TProperty_Numeric<int32>
 	DECLARE_FIELD(FIntProperty, FNumericProperty)
 public:
 	using TProperty_Numeric::TProperty_Numeric;
+	FString GetCPPType() const override { return TEXT("int32"); }
 };
 
 class FInt64Property : public TProperty_Numeric<int64>
@@ -272,6 +276,7 @@ class FInt64Property : public TProperty_Numeric<int64>
 	DECLARE_FIELD(FInt64Property, FNumericProperty)
 public:
 	using TProperty_Numeric::TProperty_Numeric;
+	FString GetCPPType() const override { return TEXT("int64"); }
 };
 
 class FFloatProperty : public TProperty_Numeric<float>
@@ -279,6 +284,7 @@ class FFloatProperty : public TProperty_Numeric<float>
 	DECLARE_FIELD(FFloatProperty, FNumericProperty)
 public:
 	using TProperty_Numeric::TProperty_Numeric;
+	FString GetCPPType() const override { return TEXT("float"); }
 };
 
 class FDoubleProperty : public TProperty_Numeric<double>
@@ -286,6 +292,7 @@ class FDoubleProperty : public TProperty_Numeric<double>
 	DECLARE_FIELD(FDoubleProperty, FNumericProperty)
 public:
 	using TProperty_Numeric::TProperty_Numeric;
+	FString GetCPPType() const override { return TEXT("double"); }
 };
 
 // A bool: a native bool, or one bit of a uint8 bit-field (FieldMask picks the bit).
@@ -298,6 +305,7 @@ public:
 	FBoolProperty(FFieldVariant InOwner, const FName& InName, int32 InOffset, EPropertyFlags InFlags, uint8 InFieldMask = 0xFF);
 
 	bool IsNativeBool() const { return FieldMask == 0xFF; }
+	FString GetCPPType() const override { return TEXT("bool"); }
 	uint8 GetFieldMask() const { return FieldMask; }
 	bool GetPropertyValue(const void* A) const { return (*static_cast<const uint8*>(A) & FieldMask) != 0; }
 	void SetPropertyValue(void* A, bool Value) const;
@@ -331,6 +339,7 @@ public:
 
 	FNumericProperty* GetUnderlyingProperty() const { return UnderlyingProp; }
 	UEnum* GetEnum() const { return Enum; }
+	FString GetCPPType() const override;
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 
 protected:
@@ -349,6 +358,7 @@ class FStrProperty : public TProperty<FString, FProperty>
 	DECLARE_FIELD(FStrProperty, FProperty)
 public:
 	using TProperty::TProperty;
+	FString GetCPPType() const override { return TEXT("FString"); }
 };
 
 class FNameProperty : public TProperty<FName, FProperty>
@@ -356,6 +366,7 @@ class FNameProperty : public TProperty<FName, FProperty>
 	DECLARE_FIELD(FNameProperty, FProperty)
 public:
 	using TProperty::TProperty;
+	FString GetCPPType() const override { return TEXT("FName"); }
 };
 
 class FTextProperty : public TProperty<FText, FProperty>
@@ -363,6 +374,7 @@ class FTextProperty : public TProperty<FText, FProperty>
 	DECLARE_FIELD(FTextProperty, FProperty)
 public:
 	using TProperty::TProperty;
+	FString GetCPPType() const override { return TEXT("FText"); }
 };
 
 // Object references: PropertyClass is the class the referenced objects are of.
@@ -402,6 +414,7 @@ public:
 	UObject* GetObjectPropertyValue(const void* PropertyValueAddress) const override { return GetPropertyValue(PropertyValueAddress); }
 	void SetObjectPropertyValue(void* PropertyValueAddress, UObject* Value) const override { SetPropertyValue(PropertyValueAddress, Value); }
 	bool ContainsObjectReference() const override { return true; }
+	FString GetCPPType() const override;
 	void AddReferencedObjectsInValue(void* Value, FReferenceCollector& Collector) const override;
 };
 
@@ -414,6 +427,7 @@ public:
 
 	void SetMetaClass(UClass* NewMetaClass) { MetaClass = NewMetaClass; }
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
+	FString GetCPPType() const override;
 
 	UClass* MetaClass;
 };
@@ -430,6 +444,7 @@ public:
 
 	UObject* GetObjectPropertyValue(const void* PropertyValueAddress) const override { return GetPropertyValuePtr(PropertyValueAddress)->Get(); }
 	void SetObjectPropertyValue(void* PropertyValueAddress, UObject* Value) const override { *GetPropertyValuePtr(PropertyValueAddress) = Value; }
+	FString GetCPPType() const override;
 };
 
 // A reflected structure held by value.
@@ -440,6 +455,7 @@ public:
 	FStructProperty(FFieldVariant InOwner, const FName& InName, int32 InOffset, EPropertyFlags InFlags, UScriptStruct* InStruct);
 
 	bool ContainsObjectReference() const override;
+	FString GetCPPType() const override;
 	void AddReferencedObjectsInValue(void* Value, FReferenceCollector& Collector) const override;
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 
@@ -479,6 +495,7 @@ public:
 	const FScriptArrayOps& GetOps() const { return *Ops; }
 
 	bool ContainsObjectReference() const override { return Inner && Inner->ContainsObjectReference(); }
+	FString GetCPPType() const override { return FString(TEXT("TArray<")) + Inner->GetCPPType() + TEXT(">"); }
 	void AddReferencedObjectsInValue(void* Value, FReferenceCollector& Collector) const override;
 	void AddReferencedObjects(FReferenceCollector& Collector) override { Inner->AddReferencedObjects(Collector); }
 
@@ -551,6 +568,7 @@ public:
 	const FScriptMapOps& GetOps() const { return *Ops; }
 
 	bool ContainsObjectReference() const override;
+	FString GetCPPType() const override;
 	void AddReferencedObjectsInValue(void* Value, FReferenceCollector& Collector) const override;
 	void AddReferencedObjects(FReferenceCollector& Collector) override;
 
@@ -589,6 +607,7 @@ class FDelegateProperty : public TProperty<FScriptDelegate, FProperty>
 	DECLARE_FIELD(FDelegateProperty, FProperty)
 public:
 	using TProperty::TProperty;
+	FString GetCPPType() const override { return TEXT("FScriptDelegate"); }
 	UFunction* SignatureFunction = nullptr;
 };
 
@@ -597,6 +616,7 @@ class FMulticastDelegateProperty : public TProperty<FMulticastScriptDelegate, FP
 	DECLARE_FIELD(FMulticastDelegateProperty, FProperty)
 public:
 	using TProperty::TProperty;
+	FString GetCPPType() const override { return TEXT("FMulticastScriptDelegate"); }
 	UFunction* SignatureFunction = nullptr;
 };
 

@@ -5,7 +5,7 @@
 #include "Visual.generated.h"
 
 // The base of widgets and their slots.
-UCLASS(Abstract)
+UCLASS(Abstract, DefaultToInstanced)
 class UVisual : public UObject
 {
 	GENERATED_BODY()
