@@ -243,8 +243,7 @@ bool UQIRNMatch::UseStreak(const FString& Id)
 	const TSharedRef<FJsonObject> Streak = Message(TEXT("streak"));
 	Streak->SetStringField(TEXT("k"), Id);
 	SetVector(Streak, TEXT("a"), Aim);
-	SendJson(Streak);
-	return true;
+	return SendJson(Streak);
 }
 
 void UQIRNMatch::SendRestart()
