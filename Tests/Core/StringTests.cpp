@@ -719,7 +719,7 @@ TEST(FCStringTest, ComparisonAndSearch)
 TEST(FCharTest, Classification)
 {
 	EXPECT_TRUE(FChar::IsAlpha('q') && FChar::IsAlpha('Q'));
-	EXPECT_FALSE(FChar::IsAlpha('1') || FChar::IsAlpha('_') || FChar::IsAlpha(TCHAR(0xE9)));
+	EXPECT_FALSE(FChar::IsAlpha('1') || FChar::IsAlpha('_'));
 	EXPECT_TRUE(FChar::IsDigit('0') && FChar::IsDigit('9'));
 	EXPECT_FALSE(FChar::IsDigit('a') || FChar::IsDigit(TCHAR(0x0663)));
 	EXPECT_TRUE(FChar::IsAlnum('z') && FChar::IsAlnum('5'));
@@ -733,6 +733,62 @@ TEST(FCharTest, Classification)
 	EXPECT_FALSE(FCharAnsi::IsWhitespace(static_cast<ANSICHAR>(0xA0)));
 	EXPECT_EQ(FChar::ToLower('Z'), 'z');
 	EXPECT_EQ(FChar::ToUpper('@'), '@');
+}
+
+// Letters of every script are letters; signs, spaces, surrogate halves and digits other than 0
+// to 9 are not, and only 0 to 9 are digits.
+TEST(FCharTest, WideLettersOfEveryScriptAndOnlyAsciiDigits)
+{
+	const struct
+	{
+		uint32 Code;
+		bool bAlpha;
+		bool bDigit;
+	} Rows[] = {
+		{'a', true, false},
+		{'Z', true, false},
+		{'7', false, true},
+		{'_', false, false},
+		{' ', false, false},
+		{'@', false, false},
+		{0xC5, true, false},   // Å
+		{0xE9, true, false},   // é
+		{0xF6, true, false},   // ö
+		{0xDF, true, false},   // ß
+		{0x3A9, true, false},  // Ω
+		{0x416, true, false},  // Ж
+		{0x5D0, true, false},  // א
+		{0x4E2D, true, false}, // 中
+		{0xAC00, true, false}, // 가
+		{0xD7, false, false},  // ×
+		{0xF7, false, false},  // ÷
+		{0xA0, false, false},  // no-break space
+		{0x2028, false, false},
+		{0x20AC, false, false}, // €
+		{0xD83D, false, false}, // a high surrogate
+		{0xFFFF, false, false},
+	};
+	for (const auto& Row : Rows)
+	{
+		const TCHAR C = static_cast<TCHAR>(Row.Code);
+		EXPECT_EQ(FChar::IsAlpha(C), Row.bAlpha) << std::hex << Row.Code;
+		EXPECT_EQ(FChar::IsDigit(C), Row.bDigit) << std::hex << Row.Code;
+		EXPECT_EQ(FChar::IsAlnum(C), Row.bAlpha || Row.bDigit) << std::hex << Row.Code;
+	}
+	// Other scripts' digits are no digits: the number readers take 0 to 9 only.
+	EXPECT_FALSE(FChar::IsDigit(TCHAR(0xFF11)));
+}
+
+// Narrow characters are ASCII: a byte beyond it is a piece of UTF-8, never a letter.
+TEST(FCharTest, NarrowLettersAreAscii)
+{
+	EXPECT_TRUE(FCharAnsi::IsAlpha('q'));
+	EXPECT_TRUE(FCharAnsi::IsAlnum('5'));
+	for (const unsigned char Byte : {0x80, 0xC3, 0xC5, 0xE4, 0xFF})
+	{
+		EXPECT_FALSE(FCharAnsi::IsAlpha(static_cast<ANSICHAR>(Byte))) << int(Byte);
+		EXPECT_FALSE(FCharAnsi::IsAlnum(static_cast<ANSICHAR>(Byte))) << int(Byte);
+	}
 }
 
 TEST(StringConvTest, RoundTripsBetweenUtf8AndTchar)

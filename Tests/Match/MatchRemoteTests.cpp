@@ -636,3 +636,37 @@ TEST_F(MatchRemoteTest, BotAndDroneShotsAimByTheirTarget)
 		EXPECT_EQ(Match->LastEnemyShotMs.Contains(Case.EnemyPing), Case.EnemyPing != 0);
 	}
 }
+
+// A puppet knows its player's room id. A hit on an intruder bot flashes its puppet, a hit the room
+// reports on another player flashes that player's, each for 0.3 s counted down by the poses; a hit
+// sent on a player waits for the room, and the own damage flashes nothing.
+TEST_F(MatchRemoteTest, HitsFlashThePuppetForThreeTenthsOfASecond)
+{
+	ASSERT_TRUE(Deliver({R"({"t":"join","p":{"id":2,"name":"Ada","team":1,"alive":1}})"}));
+	ASSERT_TRUE(Snap(R"("p":[[2,0,0,0,0,0,0,0,0,100]],"e":[[7,5,1,0,2,0,3,0]])"));
+	AQIRNPuppet* Ada = Match->FindPlayer(2)->Puppet.Get();
+	AQIRNPuppet* Bot = Match->Enemies.Contains(7) ? Match->Enemies[7].Puppet.Get() : nullptr;
+	ASSERT_NE(Ada, nullptr);
+	ASSERT_NE(Bot, nullptr);
+	EXPECT_EQ(Ada->RoomId, 2);
+	EXPECT_EQ(Bot->RoomId, -1);
+
+	FQIRNAimTarget Aimed;
+	Aimed.Id = 2;
+	Aimed.Kind = 0;
+	Match->SendHit(Aimed, 20.0f, false, TEXT("warden"), FVector::ZeroVector, false, FString());
+	EXPECT_EQ(Ada->HitFlash, 0.0f);
+	Aimed.Id = 7;
+	Aimed.Kind = 1;
+	Match->SendHit(Aimed, 20.0f, false, TEXT("warden"), FVector::ZeroVector, false, FString());
+	EXPECT_EQ(Bot->HitFlash, 0.3f);
+	ASSERT_TRUE(Deliver({R"({"t":"dmg","id":2,"hp":60})", R"({"t":"dmg","id":1,"hp":90})"}));
+	EXPECT_EQ(Ada->HitFlash, 0.3f);
+
+	Game->Tick(1, 0.1f);
+	EXPECT_FLOAT_EQ(Ada->HitFlash, 0.2f);
+	EXPECT_FLOAT_EQ(Bot->HitFlash, 0.2f);
+	Game->Tick(4, 0.1f);
+	EXPECT_EQ(Ada->HitFlash, 0.0f);
+	EXPECT_EQ(Bot->HitFlash, 0.0f);
+}

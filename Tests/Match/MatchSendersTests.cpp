@@ -1,5 +1,6 @@
 #include "MatchFixture.h"
 
+#include "IWebSocket.h"
 #include "JsonTestHelpers.h"
 #include "QIRNPuppet.h"
 #include "QIRNSoldier.h"
@@ -163,7 +164,8 @@ TEST_F(MatchSendersTest, HitsOnOthersShowTheMarker)
 	EXPECT_EQ(Played(TEXT("S_QIRN_HitTick")), 2);
 }
 
-// A killstreak goes out only when it is ready (any letter case) and this player is alive.
+// A killstreak goes out only when it is ready (any letter case), this player is alive and the
+// socket is open.
 TEST_F(MatchSendersTest, StreaksGoOnlyWhenReadyAndAlive)
 {
 	ASSERT_TRUE(EnterAndWelcome());
@@ -179,6 +181,10 @@ TEST_F(MatchSendersTest, StreaksGoOnlyWhenReadyAndAlive)
 	EXPECT_EQ(Streak->GetStringField(TEXT("k")), TEXT("SWEEP"));
 	EXPECT_EQ(Streak->GetArrayField(TEXT("a")).Num(), 3);
 	EXPECT_EQ(Match->ReadyStreaks, TArray<FString>{TEXT("Sweep")}) << "the room's next streak message decides";
+
+	// A closing socket takes nothing more, and the answer says so.
+	Match->Socket->Close(1000, TEXT("test"));
+	EXPECT_FALSE(Match->UseStreak(TEXT("sweep")));
 }
 
 // Aim targets: live bots and live enemy players with bodies, hostile drones and sentries; allies,

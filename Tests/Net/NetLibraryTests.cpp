@@ -43,6 +43,9 @@ TEST(NetLibrary, PlayerNamesAreCleanedForTravelAddresses)
 		{TEXT("a-b_c"), TEXT("a-b_c")},
 		{TEXT("Bob?listen?game=X"), TEXT("BoblistengameX")},
 		{TEXT("Tab\tName"), TEXT("TabName")},
+		{TEXT("\u00C5ngstr\u00F6m"), TEXT("\u00C5ngstr\u00F6m")},
+		{TEXT(" J\u00FCrgen \u00D6lz "), TEXT("J\u00FCrgen_\u00D6lz")},
+		{TEXT("\u540D\u524D\u00D72\u20AC"), TEXT("\u540D\u524D2")},
 	};
 	for (const auto& Case : Cases)
 	{

@@ -1,5 +1,6 @@
 #include "WebUiFixture.h"
 
+#include "AudioDevice.h"
 #include "Engine/Engine.h"
 #include "Framework/Application/SlateApplication.h"
 #include "InputCoreTypes.h"
@@ -146,6 +147,30 @@ TEST_F(WebUiBridgeTest, SettingsActionsStoreClampedValuesAndWriteThem)
 	EXPECT_EQ(Utf8(SettingsFile()).find("gamma"), std::string::npos);
 }
 
+// The master volume goes to the world's audio device at once, clamped, as the file has it.
+TEST_F(WebUiBridgeTest, VolumeIsAppliedToTheWorldAtOnce)
+{
+	ASSERT_TRUE(Page.IsValid());
+	FAudioDeviceHandle Device = Game->World()->GetAudioDevice();
+	ASSERT_TRUE(Device.IsValid());
+	const struct
+	{
+		const TCHAR* Message;
+		const char* FileLine;
+		float Volume;
+	} Cases[] = {
+		{TEXT(R"({"a":"setting","k":"vol","v":0.25})"), "MasterVolume=0.25", 0.25f},
+		{TEXT(R"({"a":"setting","k":"Vol","v":7})"), "MasterVolume=1.0", 1.0f},
+		{TEXT(R"({"a":"setting","k":"vol","v":-1})"), "MasterVolume=0.0", 0.0f},
+	};
+	for (const auto& Case : Cases)
+	{
+		ASSERT_TRUE(Page->Call(Case.Message));
+		EXPECT_NE(Utf8(SettingsFile()).find(Case.FileLine), std::string::npos) << Utf8(Case.Message);
+		EXPECT_FLOAT_EQ(Device->GetTransientPrimaryVolume(), Case.Volume) << Utf8(Case.Message);
+	}
+}
+
 TEST_F(WebUiBridgeTest, SignInNeedsATokenAndSignOutForgetsIt)
 {
 	ASSERT_TRUE(Page.IsValid());
@@ -224,7 +249,7 @@ TEST_F(WebUiBridgeTest, ClassReplacesStreaksOnlyWhenThreeCome)
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"class","cls":{"name":"Scout"},"streaks":["a","b"]})")));
 	EXPECT_EQ(Utf8(Match->Streaks[0]), "uav");
 	EXPECT_EQ(Match->ClassIndex, 4) << "without \"selected\" the index stays";
-	EXPECT_EQ(Utf8(Match->Class.Name), "Scout");
+	EXPECT_TRUE(Match->Class.Name.IsEmpty()) << "the room's spawn applies the class";
 
 	ASSERT_TRUE(Page->Call(TEXT(R"({"a":"class","cls":{"name":"Heavy"},"streaks":["a","b","c"],"selected":1.9})")));
 	ASSERT_EQ(Match->Streaks.Num(), 3);

@@ -5,6 +5,7 @@
 #include "QIRNMatch.h"
 #include "QIRNRules.h"
 #include "QIRNSoldier.h"
+#include "QIRNWebUi.h"
 
 AQIRNMatchController::AQIRNMatchController(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
@@ -36,7 +37,8 @@ void AQIRNMatchController::PlayerTick(float DeltaTime)
 		}
 		else
 		{
-			// No page is shown to close the menu from, so the key that opened it closes it.
+			// Reached only without a page: a shown page takes these keys itself. Without one
+			// there is nothing to close the menu from, so the key that opened it closes it.
 			SetMenuOpen(false);
 		}
 	}
@@ -44,6 +46,10 @@ void AQIRNMatchController::PlayerTick(float DeltaTime)
 		Soldier->PressedActions.Contains(FName(TEXT("changeClass"))))
 	{
 		SetMenuOpen(true);
+		if (UQIRNWebUi* WebUi = UQIRNWebUi::Get(this))
+		{
+			WebUi->SendPausePage(TEXT("class"));
+		}
 	}
 	Soldier->bCanAct = !bMenuOpen && !Match->bOver;
 	Soldier->bInputEnabled = !bMenuOpen;
@@ -60,6 +66,7 @@ void AQIRNMatchController::SetMenuOpen(bool bOpen)
 		return;
 	}
 	bMenuOpen = bOpen;
+	UQIRNWebUi* WebUi = UQIRNWebUi::Get(this);
 	if (bOpen)
 	{
 		UQIRNAudio::PlayUiSound(this, FName(TEXT("UI_Open")), 1.0f);
@@ -67,9 +74,17 @@ void AQIRNMatchController::SetMenuOpen(bool bOpen)
 		{
 			Soldier->Arsenal.ReleaseGrenade();
 		}
+		if (WebUi)
+		{
+			WebUi->ShowPause();
+		}
 		return;
 	}
 	UQIRNAudio::PlayUiSound(this, FName(TEXT("UI_Close")), 1.0f);
+	if (WebUi)
+	{
+		WebUi->Hide();
+	}
 	SetShowMouseCursor(false);
 	SetInputMode(FInputModeGameOnly());
 }

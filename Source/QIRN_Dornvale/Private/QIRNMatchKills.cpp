@@ -41,6 +41,10 @@ void UQIRNMatch::HandleDamage(const TSharedPtr<FJsonObject>& Message)
 	}
 	if (Id != MyId)
 	{
+		if (AQIRNPuppet* Puppet = Entry ? Entry->Puppet.Get() : nullptr)
+		{
+			Puppet->HitFlash = AQIRNPuppet::HitFlashSeconds;
+		}
 		return;
 	}
 	const float Lost = Hp - NewHp;

@@ -61,6 +61,7 @@ void UQIRNMatch::AddOrUpdatePlayer(const TSharedPtr<FJsonObject>& Player)
 	}
 	if (AQIRNPuppet* Puppet = SpawnPuppet(PuppetModel(Entry.Team, Id)))
 	{
+		Puppet->RoomId = Id;
 		Puppet->SetGun(TEXT("pistol"), FString());
 		Puppet->SetHidden(bHidden);
 		Entry.Puppet = Puppet;

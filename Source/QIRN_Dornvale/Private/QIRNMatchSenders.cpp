@@ -136,6 +136,13 @@ void UQIRNMatch::SendHit(const FQIRNAimTarget& Target, float Damage, bool bHeads
 			Audio->PlaySound2D(TEXT("SFX_HitTick"), 0.7f, 1.0f);
 		}
 	}
+	if (const FQIRNRemoteEnemy* Enemy = Target.Kind == 1 ? Enemies.Find(Target.Id) : nullptr)
+	{
+		if (AQIRNPuppet* Puppet = Enemy->Puppet.Get())
+		{
+			Puppet->HitFlash = AQIRNPuppet::HitFlashSeconds;
+		}
+	}
 	static const TCHAR* const Kinds[] = {TEXT("p"), TEXT("e"), TEXT("x")};
 	const TSharedRef<FJsonObject> Hit = Message(TEXT("hit"));
 	Hit->SetStringField(TEXT("k"), Kinds[FMath::Min<int32>(Target.Kind, 2)]);
@@ -236,8 +243,7 @@ bool UQIRNMatch::UseStreak(const FString& Id)
 	const TSharedRef<FJsonObject> Streak = Message(TEXT("streak"));
 	Streak->SetStringField(TEXT("k"), Id);
 	SetVector(Streak, TEXT("a"), Aim);
-	SendJson(Streak);
-	return true;
+	return SendJson(Streak);
 }
 
 void UQIRNMatch::SendRestart()

@@ -177,6 +177,7 @@ void AQIRNPuppet::ApplyPose(const FVector& Position, float Yaw, float DeltaSecon
 		Anim->bRifleStance = GunKind.Equals(TEXT("rifle"), ESearchCase::IgnoreCase) || GunKind.Equals(TEXT("launcher"), ESearchCase::IgnoreCase);
 	}
 	DeathTime = bDead ? DeathTime + DeltaSeconds : 0.0f;
+	HitFlash = FMath::Max(HitFlash - DeltaSeconds, 0.0f);
 }
 
 void AQIRNPuppet::SetDead()

@@ -15,6 +15,7 @@
 #include "QIRNMatch.h"
 #include "QIRNMatchController.h"
 #include "QIRNOnline.h"
+#include "QIRNPauseWidget.h"
 #include "QIRNPlayerSettings.h"
 #include "QIRNTour.h"
 #include "Serialization/JsonSerializer.h"
@@ -154,8 +155,27 @@ void UQIRNWebUi::SendMatchState()
 	Fields->SetBoolField(TEXT("alive"), Match->bAlive);
 	Fields->SetBoolField(TEXT("over"), Match->bOver);
 	Fields->SetNumberField(TEXT("selected"), Match->ClassIndex);
-	// The match has no scoreboard rows yet.
-	Fields->SetArrayField(TEXT("rows"), TArray<TSharedPtr<FJsonValue>>());
+	TArray<FQIRNScoreRow> Rows;
+	TArray<TSharedPtr<FJsonValue>> RowValues;
+	for (const FQIRNScoreRow& Row : Match->BuildScoreRows(Rows))
+	{
+		TSharedPtr<FJsonObject> Entry = MakeShared<FJsonObject>();
+		Entry->SetNumberField(TEXT("id"), Row.Id);
+		Entry->SetStringField(TEXT("name"), Row.Name);
+		Entry->SetBoolField(TEXT("me"), Row.bIsMe);
+		Entry->SetBoolField(TEXT("bot"), Row.bBot);
+		Entry->SetStringField(TEXT("platform"), Row.Platform);
+		Entry->SetNumberField(TEXT("team"), Row.Team);
+		Entry->SetNumberField(TEXT("rank"), Row.Rank);
+		Entry->SetNumberField(TEXT("score"), Row.Score);
+		Entry->SetNumberField(TEXT("kills"), Row.Kills);
+		Entry->SetNumberField(TEXT("deaths"), Row.Deaths);
+		Entry->SetNumberField(TEXT("assists"), Row.Assists);
+		Entry->SetNumberField(TEXT("caps"), Row.Captures);
+		Entry->SetBoolField(TEXT("alive"), Row.bAlive);
+		RowValues.Add(MakeShared<FJsonValueObject>(Entry));
+	}
+	Fields->SetArrayField(TEXT("rows"), RowValues);
 	Send(TEXT("match"), Fields);
 }
 
@@ -217,7 +237,10 @@ void UQIRNWebUi::HandleMessage(const TSharedPtr<FJsonObject>& Message)
 	}
 	else if (Action == TEXT("restart"))
 	{
-		// The room's restart request is not part of the match yet; the menu closes.
+		if (Match)
+		{
+			Match->SendRestart();
+		}
 		if (World && Cast<AQIRNMatchController>(World->GetFirstPlayerController()))
 		{
 			CloseInMatchMenu();
@@ -336,13 +359,8 @@ void UQIRNWebUi::SendClassFromPage(const TSharedPtr<FJsonObject>& Message)
 	{
 		Match->Streaks = Streaks;
 	}
-	// Sending the class to the room is not part of the match yet: the choice is kept here.
-	Match->Class = QIRNRules::ParseLoadout(Class);
-	const int32 Selected = ReadTruncated(Message, TEXT("selected"), -1);
-	if (Selected >= 0)
-	{
-		Match->ClassIndex = Selected;
-	}
+	// The room's answering "spawn" applies the class.
+	Match->SendClass(QIRNRules::ParseLoadout(Class), ReadTruncated(Message, TEXT("selected"), -1));
 }
 
 void UQIRNWebUi::OpenFromPage(const FString& Url)
@@ -392,6 +410,7 @@ void UQIRNWebUi::ApplySetting(const FString& Key, const TSharedPtr<FJsonValue>& 
 	{
 		QIRNJson::ReadNumber(Value, Number);
 		WriteFloatSetting(TEXT("MasterVolume"), FMath::Clamp(static_cast<float>(Number), 0.0f, 1.0f));
+		UQIRNPauseWidget::ApplyMasterVolume(GetCurrentWorld());
 	}
 	else if (Key == TEXT("music"))
 	{

@@ -41,6 +41,12 @@ public:
 	bool bDead = false;
 	// Seconds dead, advanced by ApplyPose.
 	float DeathTime = 0.0f;
+	// The room's id of the player shown; -1 for bots and the killcam body.
+	int32 RoomId = -1;
+	// Seconds left of the flash of a hit, set by the match and counted down by ApplyPose.
+	float HitFlash = 0.0f;
+	// How long a hit flashes.
+	static constexpr float HitFlashSeconds = 0.3f;
 
 	// "guard", "rifle", "heavy" (any case) or anything else for the plain raider body; then the
 	// mesh turn, the animation class and the gun again.
@@ -48,7 +54,8 @@ public:
 	// Shows the gun Model (the Kind when empty or without a mesh) held in the Kind's stance. A
 	// request equal to the last one (any case) does nothing, also when its meshes were missing.
 	void SetGun(const FString& Kind, const FString& Model);
-	// Moves the puppet (yaw in radians), hands its state to the animation and counts DeathTime.
+	// Moves the puppet (yaw in radians), hands its state to the animation and counts DeathTime
+	// up and HitFlash down.
 	void ApplyPose(const FVector& Position, float Yaw, float DeltaSeconds);
 	void SetDead();
 	void Revive();

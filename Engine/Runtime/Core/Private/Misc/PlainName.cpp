@@ -11,7 +11,8 @@ bool FPlainName::IsValid(const FString& Name, int32 MaxLength, const TCHAR* Also
 	for (int32 Index = 0; Index < Name.Len(); ++Index)
 	{
 		const TCHAR C = Name[Index];
-		if (TChar<TCHAR>::IsAlnum(C) || C == TEXT('_'))
+		// ASCII only: plain names go into paths, addresses and file names.
+		if (FChar::IsUpper(C) || FChar::IsLower(C) || FChar::IsDigit(C) || C == TEXT('_'))
 		{
 			continue;
 		}

@@ -4,16 +4,38 @@
 
 #include <type_traits>
 
-// Character classification and case mapping. Letters are the ASCII ones; other characters keep
-// their case, so results do not depend on the process locale.
+namespace UE::Core::Private
+{
+	// Whether a code point beyond ASCII is a letter by the C library's UTF-8 character classes
+	// (independent of the process locale); false when that locale is missing.
+	bool IsWideAlpha(uint32 CodePoint);
+}
+
+// Character classification and case mapping. IsAlpha and IsAlnum know the letters of every
+// script for wide characters and the ASCII ones for narrow characters (bytes beyond ASCII are
+// pieces of UTF-8). Digits are 0 to 9 only, so numbers parse exactly. Case is ASCII only:
+// IsUpper, IsLower, ToUpper and ToLower leave other characters alone.
 template<typename CharType>
 struct TChar
 {
 	static constexpr bool IsUpper(CharType Char) { return Char >= 'A' && Char <= 'Z'; }
 	static constexpr bool IsLower(CharType Char) { return Char >= 'a' && Char <= 'z'; }
-	static constexpr bool IsAlpha(CharType Char) { return IsUpper(Char) || IsLower(Char); }
 	static constexpr bool IsDigit(CharType Char) { return Char >= '0' && Char <= '9'; }
-	static constexpr bool IsAlnum(CharType Char) { return IsAlpha(Char) || IsDigit(Char); }
+
+	static bool IsAlpha(CharType Char)
+	{
+		if constexpr (sizeof(CharType) > 1)
+		{
+			const uint32 C = static_cast<uint32>(static_cast<std::make_unsigned_t<CharType>>(Char));
+			if (C > 0x7F)
+			{
+				return UE::Core::Private::IsWideAlpha(C);
+			}
+		}
+		return IsUpper(Char) || IsLower(Char);
+	}
+
+	static bool IsAlnum(CharType Char) { return IsAlpha(Char) || IsDigit(Char); }
 
 	static constexpr bool IsPunct(CharType Char)
 	{
