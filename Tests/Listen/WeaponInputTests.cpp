@@ -424,3 +424,87 @@ TEST_F(WeaponInput, AimAssistTakesTheTargetNearestTheLineOfSightAmongTheModesTar
 		}
 	}
 }
+
+TEST_F(WeaponInput, AimAssistSnapsOnlyWithinAQuarterSecondOfTheLeftTrigger)
+{
+	UQIRNHudLibrary::IsUsingGamepad();
+	KeyDown(EKeys::Gamepad_DPad_Up);
+	KeyUp(EKeys::Gamepad_DPad_Up);
+	ASSERT_TRUE(UQIRNHudLibrary::IsUsingGamepad());
+	Member<bool>(Pawn, TEXT("bAiming")) = true;
+	FVector View;
+	FRotator Facing;
+	Controller()->GetPlayerViewPoint(View, Facing);
+	ACharacter* Target = Game.World()->SpawnActor<ACharacter>(TargetClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Target, nullptr);
+	const auto PlaceAt = [&](double Yaw) { Target->SetActorLocation(View + FRotator(0.0, Yaw, 0.0).Vector() * 1000.0 - FVector(0.0, 0.0, 0.45 * Target->BaseEyeHeight)); };
+	// The yaw after one frame of DeltaSeconds from the facing.
+	const auto Pulled = [&](float DeltaSeconds) {
+		Controller()->SetControlRotation(Facing);
+		FQIRNWeaponInput::ApplyAimAssist(Controller(), DeltaSeconds);
+		return Controller()->GetControlRotation().Yaw - Facing.Yaw;
+	};
+
+	// The stick at rest and both standing still: only the snap pulls, at 14 per second.
+	PlaceAt(3.0);
+	KeyDown(EKeys::Gamepad_LeftTrigger);
+	KeyUp(EKeys::Gamepad_LeftTrigger);
+	Clock.Advance(0.125);
+	EXPECT_NEAR(Pulled(0.05f), 2.1, 1e-3);
+	Clock.Advance(0.125);
+	EXPECT_NEAR(Pulled(0.05f), 0.0, 1e-9) << "the window is over at 0.25 s";
+
+	// With the stick deflected the aiming assist takes over: 5.5 per second in a 9 degree cone.
+	FSlateApplication::Get().ProcessAnalogInputEvent(FAnalogInputEvent(EKeys::Gamepad_RightX, 0.2f));
+	EXPECT_NEAR(Pulled(0.1f), 1.65, 1e-3);
+	PlaceAt(12.0);
+	EXPECT_NEAR(Pulled(0.1f), 0.0, 1e-9) << "outside the aiming cone";
+	KeyDown(EKeys::Gamepad_LeftTrigger);
+	EXPECT_NEAR(Pulled(0.05f), 8.4, 1e-3) << "inside the snap cone of 14 degrees";
+}
+
+namespace
+{
+	struct FWrapCase
+	{
+		const char* Name;
+		double LookYaw;
+		double TargetYaw;
+		// The view's yaw after the frame, in (-180, 180].
+		double Expected;
+	};
+	const FWrapCase WrapCases[] = {
+		{"AcrossZeroUpwards", 355.0, 5.0, 2.0},
+		{"AcrossZeroDownwards", -355.0, -5.0, -2.0},
+		{"AcrossTheBack", 175.0, -175.0, -178.0},
+		{"AcrossTheBackDownwards", -175.0, 175.0, 178.0},
+	};
+
+	class AimAssistWrap : public WeaponInput, public ::testing::WithParamInterface<FWrapCase>
+	{
+	};
+}
+
+TEST_P(AimAssistWrap, TheViewTurnsTheShortWayRoundToATarget)
+{
+	const FWrapCase& Case = GetParam();
+	UQIRNHudLibrary::IsUsingGamepad();
+	KeyDown(EKeys::Gamepad_DPad_Up);
+	KeyUp(EKeys::Gamepad_DPad_Up);
+	Member<bool>(Pawn, TEXT("bAiming")) = true;
+	Controller()->SetControlRotation(FRotator(0.0, Case.LookYaw, 0.0));
+	FVector View;
+	FRotator Facing;
+	Controller()->GetPlayerViewPoint(View, Facing);
+	ACharacter* Target = Game.World()->SpawnActor<ACharacter>(TargetClass(), FVector::ZeroVector, FRotator::ZeroRotator);
+	ASSERT_NE(Target, nullptr);
+	Target->SetActorLocation(View + FRotator(0.0, Case.TargetYaw, 0.0).Vector() * 1000.0 - FVector(0.0, 0.0, 0.45 * Target->BaseEyeHeight));
+
+	// Snap: 0.7 of the 10 degrees in a frame of 0.05 s.
+	KeyDown(EKeys::Gamepad_LeftTrigger);
+	FQIRNWeaponInput::ApplyAimAssist(Controller(), 0.05f);
+	EXPECT_NEAR(FRotator::NormalizeAxis(Controller()->GetControlRotation().Yaw), Case.Expected, 1e-3);
+	EXPECT_NEAR(Controller()->GetControlRotation().Pitch, 0.0, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AimAssistWrap, ::testing::ValuesIn(WrapCases), [](const ::testing::TestParamInfo<FWrapCase>& Info) { return std::string(Info.param.Name); });

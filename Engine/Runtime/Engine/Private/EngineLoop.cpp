@@ -128,12 +128,15 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 		FAudioLog::StartPrinting();
 	}
 
-	// The modules: the script types linked in, the UI module when linked in, then the game
-	// module's start-up.
+	// The modules: the script types linked in, the UI and input modules when linked in, then the
+	// game module's start-up.
 	ProcessNewlyLoadedUObjects();
-	if (FModuleManager::Get().ModuleExists(TEXT("UMG")))
+	for (const TCHAR* Module : {TEXT("UMG"), TEXT("EnhancedInput")})
 	{
-		FModuleManager::Get().LoadModule(FName(TEXT("UMG")));
+		if (FModuleManager::Get().ModuleExists(Module))
+		{
+			FModuleManager::Get().LoadModule(FName(Module));
+		}
 	}
 	const FName GameModule(FApp::GetProjectName());
 	if (FModuleManager::Get().ModuleExists(FApp::GetProjectName()))

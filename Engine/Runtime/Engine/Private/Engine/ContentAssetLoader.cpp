@@ -230,6 +230,14 @@ namespace
 		return true;
 	}
 
+	TMap<FString, FContentAssetLoader::FKindReader>& AddedKinds()
+	{
+		static TMap<FString, FContentAssetLoader::FKindReader> Kinds;
+		return Kinds;
+	}
+
+	bool IsOwnKind(const FString& Kind) { return Kind == TEXT("StaticMesh") || Kind == TEXT("SkeletalMesh") || Kind == TEXT("AnimSequence"); }
+
 	// The factory of the described asset, or none.
 	FAssetRegistry::FAssetFactory ReadAsset(const FString& Text)
 	{
@@ -281,9 +289,23 @@ namespace
 				return Asset;
 			};
 		}
+		if (const FContentAssetLoader::FKindReader* Reader = AddedKinds().Find(Kind))
+		{
+			return (*Reader)(*Description);
+		}
 		return nullptr;
 	}
 }
+
+void FContentAssetLoader::RegisterKind(const FString& Kind, FKindReader Reader)
+{
+	if (Reader && !IsOwnKind(Kind) && !AddedKinds().Contains(Kind))
+	{
+		AddedKinds().Add(Kind, MoveTemp(Reader));
+	}
+}
+
+void FContentAssetLoader::UnregisterKind(const FString& Kind) { AddedKinds().Remove(Kind); }
 
 TArray<FString> FContentAssetLoader::RegisterFolder(const FString& ContentFolder)
 {

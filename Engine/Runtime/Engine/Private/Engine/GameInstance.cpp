@@ -16,6 +16,7 @@ void UGameInstance::Shutdown()
 	{
 		if (Player)
 		{
+			Player->PlayerRemoved();
 			Player->PlayerController = nullptr;
 		}
 	}
@@ -61,8 +62,8 @@ ULocalPlayer* UGameInstance::CreateInitialPlayer(FString& OutError)
 		OutError = TEXT("could not create the local player");
 		return nullptr;
 	}
-	Player->ViewportClient = GetGameViewportClient();
 	LocalPlayers.Add(Player);
+	Player->PlayerAdded(GetGameViewportClient());
 	return Player;
 }
 

@@ -30,3 +30,18 @@ bool ULocalPlayer::SpawnPlayActor(const FString& URL, FString& OutError, UWorld*
 	PlayerController = InWorld->SpawnPlayActor(this, ROLE_SimulatedProxy, PlayerURL, FUniqueNetIdRepl(), OutError);
 	return PlayerController != nullptr;
 }
+
+void ULocalPlayer::PlayerAdded(UGameViewportClient* InViewportClient)
+{
+	ViewportClient = InViewportClient;
+	SubsystemCollection.Initialize(this);
+}
+
+void ULocalPlayer::PlayerRemoved() { SubsystemCollection.Deinitialize(); }
+
+void ULocalPlayer::AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector)
+{
+	Super::AddReferencedObjects(InThis, Collector);
+	ULocalPlayer* This = static_cast<ULocalPlayer*>(InThis);
+	This->SubsystemCollection.AddReferencedObjects(This, Collector);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "UObject/AssetRegistry.h"
+
+class FJsonObject;
 
 // Content assets described as data, as the project's meshes and clips are: each "<Name>.json" in
 // a content folder is the asset "/Game/<folder>/<Name>.<Name>" of the asset registry, made when it
@@ -18,10 +21,17 @@
 // bone's transform is relative to its parent, which comes before it (the first bone is the root);
 // a track's "location", "rotation" and "scale" hold one value or one per time, and a channel it
 // leaves out keeps the reference pose. A file whose description breaks any of this, or whose name
-// is not a plain name, makes no asset.
+// is not a plain name, makes no asset. Other modules add kinds of their own (RegisterKind).
 class FContentAssetLoader
 {
 public:
+	// Reads a description of one kind: the factory of its asset, or none when the description is broken.
+	typedef TFunction<FAssetRegistry::FAssetFactory(const FJsonObject& Description)> FKindReader;
+
+	// Adds the kind named by "asset"; a kind of the loader's own, or one already added, stays as it is.
+	static void RegisterKind(const FString& Kind, FKindReader Reader);
+	static void UnregisterKind(const FString& Kind);
+
 	// Registers the assets of the folder under the content directory ("QIRN/V150/Guns"); the
 	// object paths registered.
 	static TArray<FString> RegisterFolder(const FString& ContentFolder);

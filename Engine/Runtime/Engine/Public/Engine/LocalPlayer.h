@@ -2,6 +2,8 @@
 
 #include "CoreMinimal.h"
 #include "Engine/Player.h"
+#include "Subsystems/LocalPlayerSubsystem.h"
+#include "Subsystems/SubsystemCollection.h"
 #include "LocalPlayer.generated.h"
 
 class UGameInstance;
@@ -25,4 +27,25 @@ public:
 	virtual FString GetGameLoginOptions() const { return FString(); }
 	// Logs the player into the world through its game mode.
 	bool SpawnPlayActor(const FString& URL, FString& OutError, UWorld* InWorld);
+
+	// Joins the game with the viewport: the player's subsystems are made.
+	virtual void PlayerAdded(UGameViewportClient* InViewportClient);
+	// Leaves the game: the player's subsystems end.
+	virtual void PlayerRemoved();
+
+	template<class TSubsystemClass>
+	TSubsystemClass* GetSubsystem() const
+	{
+		return Cast<TSubsystemClass>(SubsystemCollection.GetSubsystem(TSubsystemClass::StaticClass()));
+	}
+	template<class TSubsystemClass>
+	static TSubsystemClass* GetSubsystem(const ULocalPlayer* LocalPlayer)
+	{
+		return LocalPlayer ? LocalPlayer->GetSubsystem<TSubsystemClass>() : nullptr;
+	}
+
+	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
+
+private:
+	FSubsystemCollection<ULocalPlayerSubsystem> SubsystemCollection;
 };

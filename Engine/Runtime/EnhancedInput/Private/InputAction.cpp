@@ -1,0 +1,3 @@
+#include "InputAction.h"
+
+UInputAction::UInputAction(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
