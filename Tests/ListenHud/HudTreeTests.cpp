@@ -180,6 +180,22 @@ TEST_F(ListenHudTest, TemplateWidgetsAreHiddenAtEachRefresh)
 	}
 }
 
+// The refresh group runs before the per-frame readouts of the same tick: a new HUD at a match's
+// end shows the end panel, never the down notice under it.
+TEST_F(ListenHudTest, FirstTickRefreshesBeforeTheReadouts)
+{
+	Hud()->RemoveFromParent();
+	SetHealth(0.0);
+	State()->bMatchOver = true;
+	UQIRNHudWidget* Fresh = CreateWidget<UQIRNHudWidget>(Player(), UQIRNHudWidget::StaticClass());
+	Fresh->AddToViewport(30);
+	Frame(0.01f);
+	EXPECT_EQ(Fresh->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(Fresh->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(Fresh->Vignette->GetColorAndOpacity().A, 0.85f);
+	Fresh->RemoveFromParent();
+}
+
 TEST_F(ListenHudTest, WholeHudFadesWhileTheTemplatesMenuIsOpen)
 {
 	UClass* TemplateClass = HudContent::TemplateWidget(TEXT("WBP_QIRN_HUD_Menu"));
