@@ -23,9 +23,9 @@ public:
 	// the brush without a resource.
 	void SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize = false);
 	void SetColorAndOpacity(const FLinearColor& InColorAndOpacity);
+	const FLinearColor& GetColorAndOpacity() const { return ColorAndOpacity; }
 	// The image's desired size, whatever its brush's size.
 	void SetDesiredSizeOverride(FVector2D DesiredSize);
-	const FLinearColor& GetColorAndOpacity() const { return ColorAndOpacity; }
 
 private:
 	FSlateBrush Brush;
