@@ -35,7 +35,7 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 	// The module's headers with reflected types today, each record named by its first type, in the
 	// module's registration order.
 	const TArray<FString> Built = UECodeGen_Private::GetBuiltRecords(TEXT("/Script/QIRN_Dornvale"));
-	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGameState"), TEXT("QIRNGraphics"), TEXT("QIRNHudLibrary"), TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),
+	EXPECT_EQ(Built, (TArray<FString>{TEXT("QIRNAudio"), TEXT("QIRNFxActor"), TEXT("QIRNGadget"), TEXT("QIRNGameState"), TEXT("QIRNGraphics"), TEXT("QIRNHudLibrary"), TEXT("QIRNHudWidget"), TEXT("QIRNLoadingCover"), TEXT("QIRNLobby"),
 								  TEXT("QIRNMatchHud"), TEXT("QIRNMatchMode"), TEXT("QIRNMatchController"), TEXT("QIRNMatch"), TEXT("QIRNMenuWidget"), TEXT("QIRNNetLibrary"), TEXT("QIRNNetRelay"), TEXT("QIRNOnline"),
 								  TEXT("QIRNOverlayWidget"), TEXT("QIRNPauseWidget"), TEXT("QIRNPlayerState"), TEXT("QIRNPuppetAnim"), TEXT("QIRNPuppet"), TEXT("QIRNSoldier"), TEXT("QIRNTourWidget"), TEXT("QIRNUiAction"),
 								  TEXT("QIRNUiBase"), TEXT("QIRNViewmodel"), TEXT("QIRNWebBridge"), TEXT("QIRNWebUi"), TEXT("QIRNWebUiOverlay")}))
@@ -55,8 +55,8 @@ TEST(ModuleStartup, ScriptPackageAndRecordOrder)
 			EXPECT_EQ(FindObject<UClass>(nullptr, *(FString(TEXT("/Script/QIRN_Dornvale.")) + Class->GetName())), Class);
 		}
 	}
-	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGameState", "QIRNGraphics", "QIRNHudLibrary", "QIRNLoadingCover", "QIRNLobby",
-								 "QIRNMatch", "QIRNMatchController", "QIRNMatchHud", "QIRNMatchMode", "QIRNMenuWidget", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNOverlayWidget",
+	EXPECT_EQ(Types, (std::set<std::string>{"EQIRNMove", "QIRNAudio", "QIRNFxActor", "QIRNGadget", "QIRNGameState", "QIRNGraphics", "QIRNHudLibrary", "QIRNHudWidget", "QIRNLoadingCover",
+								 "QIRNLobby", "QIRNMatch", "QIRNMatchController", "QIRNMatchHud", "QIRNMatchMode", "QIRNMenuWidget", "QIRNNetLibrary", "QIRNNetRelay", "QIRNOnline", "QIRNOverlayWidget",
 								 "QIRNPauseWidget", "QIRNPlayerState", "QIRNPuppet", "QIRNPuppetAnim", "QIRNSoldier", "QIRNTourWidget", "QIRNUiAction", "QIRNUiBase", "QIRNViewmodel",
 								 "QIRNWebBridge", "QIRNWebUi", "QIRNWebUiOverlay", "QIRNFriend", "QIRNInvite"})) << "the package holds exactly the module's reflected types";
 }

@@ -1,4 +1,4 @@
-// The HUD's clock and ordinal texts.
+// The HUDs' clock, timer and ordinal texts.
 
 #include "QIRNHudFormat.h"
 #include "TestPrinting.h"
@@ -18,6 +18,20 @@ TEST(HudFormatTest, Clock)
 	for (const auto& Case : Cases)
 	{
 		EXPECT_EQ(QIRNHudFormat::Clock(Case.Seconds), Case.Text) << Case.Seconds;
+	}
+}
+
+TEST(HudFormatTest, Timer)
+{
+	const struct
+	{
+		float Seconds;
+		const TCHAR* Text;
+	} Cases[] = {{59.99f, TEXT("00:59")}, {-3.0f, TEXT("00:00")}, {754.0f, TEXT("12:34")}, {5999.0f, TEXT("99:59")}, {6000.0f, TEXT("100:00")},
+		{std::numeric_limits<float>::quiet_NaN(), TEXT("00:00")}};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(QIRNHudFormat::Timer(Case.Seconds), Case.Text) << Case.Seconds;
 	}
 }
 

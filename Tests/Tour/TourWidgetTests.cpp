@@ -6,6 +6,7 @@
 #include "Components/BoxComponent.h"
 #include "Components/TextBlock.h"
 #include "Framework/Application/SlateApplication.h"
+#include "QIRNHudWidget.h"
 #include "QIRNTourWidget.h"
 #include "UObject/UObjectIterator.h"
 
@@ -95,6 +96,13 @@ protected:
 TEST_F(TourWidgetTest, TheCardNamesTheHallUnderThePlayerAndTurnsItsFacts)
 {
 	ASSERT_TRUE(Game->OpenMap(TEXT("L_Harbour_FPS")));
+	// The listen-server HUD hides the template's HUD on its own; only the walkthrough's hiding is
+	// looked at here.
+	Game->Tick(1, 0.25f);
+	for (TObjectIterator<UQIRNHudWidget> It; It; ++It)
+	{
+		It->RemoveFromParent();
+	}
 	AddFloor(0.0);
 	StandAt(0.0);
 	UUserWidget* Hud = AddWidget(HudClass, ESlateVisibility::Visible);

@@ -8,6 +8,12 @@ FString QIRNHudFormat::Clock(float Seconds)
 	return FString::Printf(TEXT("%d:%02d"), Whole / 60, Whole % 60);
 }
 
+FString QIRNHudFormat::Timer(float Seconds)
+{
+	const int32 Whole = std::isnan(Seconds) ? 0 : FMath::FloorToInt(FMath::Max(Seconds, 0.0f));
+	return FString::Printf(TEXT("%02d:%02d"), Whole / 60, Whole % 60);
+}
+
 FString QIRNHudFormat::Ordinal(int32 N)
 {
 	if (N <= 0)

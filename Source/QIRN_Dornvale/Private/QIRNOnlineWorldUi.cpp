@@ -5,8 +5,10 @@
 #include "Engine/World.h"
 #include "EngineUtils.h"
 #include "GameFramework/PlayerController.h"
+#include "QIRNHudWidget.h"
 #include "QIRNLoadingCover.h"
 #include "QIRNLobby.h"
+#include "QIRNMatch.h"
 #include "QIRNNativeMenu.h"
 #include "QIRNOverlayWidget.h"
 #include "QIRNPauseWidget.h"
@@ -15,6 +17,7 @@
 
 namespace
 {
+	constexpr int32 HudZOrder = 30;
 	constexpr int32 OverlayZOrder = 40;
 	constexpr int32 LoadingCoverZOrder = 100;
 	const TCHAR* const ContentMenuPrefix = TEXT("WBP_QIRN_Menu");
@@ -57,10 +60,18 @@ void UQIRNOnline::UpdateWorldUi()
 		}
 		return;
 	}
-	// One overlay and one cover per world, however often the set-up runs for it.
+	// One HUD, overlay and cover per world, however often the set-up runs for it; a crossplay
+	// match brings its own HUD.
 	if (CoverWorld.Get() != World)
 	{
 		CoverWorld = World;
+		if (!UQIRNMatch::GetActive(World))
+		{
+			if (UQIRNHudWidget* Hud = CreateWidget<UQIRNHudWidget>(Player, UQIRNHudWidget::StaticClass()))
+			{
+				Hud->AddToViewport(HudZOrder);
+			}
+		}
 		if (UQIRNOverlayWidget* Overlay = CreateWidget<UQIRNOverlayWidget>(Player, UQIRNOverlayWidget::StaticClass()))
 		{
 			Overlay->AddToViewport(OverlayZOrder);

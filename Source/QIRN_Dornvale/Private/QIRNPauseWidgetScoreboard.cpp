@@ -12,6 +12,7 @@
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
 #include "QIRNGameState.h"
+#include "QIRNHudFormat.h"
 #include "QIRNNetLibrary.h"
 #include "QIRNPlayerState.h"
 
@@ -19,13 +20,6 @@ namespace
 {
 	constexpr float TrackWidth = 640.0f;
 	const FLinearColor Clear(0.0f, 0.0f, 0.0f, 0.0f);
-
-	// "mm:ss" of the whole seconds, negative as 0.
-	FString TimeText(float Seconds)
-	{
-		const int32 Whole = FMath::Max(0, FMath::FloorToInt(Seconds));
-		return FString::Printf(TEXT("%02d:%02d"), Whole / 60, Whole % 60);
-	}
 
 	int32 AccuracyOf(const AQIRNPlayerState& Player)
 	{
@@ -78,7 +72,7 @@ void UQIRNPauseWidget::UpdateScoreboard()
 			Leader = FMath::Max(Leader, Player->PlayerKills);
 		}
 		ObjectiveTitle->SetText(FText::FromString(FString::Printf(TEXT("DEATHMATCH  \u00B7  FIRST TO %d"), GameState->PvPKillLimit)));
-		ObjectiveValue->SetText(FText::FromString(FString::Printf(TEXT("%s LEFT"), *TimeText(GameState->PvPTimeLimit - Seconds))));
+		ObjectiveValue->SetText(FText::FromString(FString::Printf(TEXT("%s LEFT"), *QIRNHudFormat::Timer(GameState->PvPTimeLimit - Seconds))));
 		ObjectiveSub->SetText(FText::FromString(FString::Printf(TEXT("Leader has %d of %d kills"), Leader, GameState->PvPKillLimit)));
 		Fraction = GameState->PvPKillLimit > 0 ? FMath::Clamp(static_cast<float>(Leader) / GameState->PvPKillLimit, 0.0f, 1.0f) : 0.0f;
 	}
@@ -88,7 +82,7 @@ void UQIRNPauseWidget::UpdateScoreboard()
 		ObjectiveValue->SetText(
 			FText::FromString(FString::Printf(TEXT("%d INTRUDERS LEFT"), FMath::Max(0, GameState->TotalIntruders - GameState->IntrudersKilled))));
 		ObjectiveSub->SetText(FText::FromString(FString::Printf(TEXT("%d of %d neutralised  \u00B7  time %s  \u00B7  team deaths %d"), GameState->IntrudersKilled,
-			GameState->TotalIntruders, *TimeText(Seconds), GameState->TeamDeaths)));
+			GameState->TotalIntruders, *QIRNHudFormat::Timer(Seconds), GameState->TeamDeaths)));
 		Fraction = GameState->TotalIntruders > 0 ? FMath::Clamp(static_cast<float>(GameState->IntrudersKilled) / GameState->TotalIntruders, 0.0f, 1.0f) : 0.0f;
 	}
 	Progress->SetWidthOverride(Fraction * TrackWidth);

@@ -27,3 +27,8 @@ void UImage::SetColorAndOpacity(const FLinearColor& InColorAndOpacity)
 	ColorAndOpacity = InColorAndOpacity;
 	static_cast<SImage&>(*MyWidget).SetColorAndOpacity(InColorAndOpacity);
 }
+
+void UImage::SetDesiredSizeOverride(FVector2D DesiredSize)
+{
+	static_cast<SImage&>(*MyWidget).SetDesiredSizeOverride(DesiredSize);
+}

@@ -24,6 +24,8 @@ public:
 	void SetBrushFromTexture(UTexture2D* Texture, bool bMatchSize = false);
 	void SetColorAndOpacity(const FLinearColor& InColorAndOpacity);
 	const FLinearColor& GetColorAndOpacity() const { return ColorAndOpacity; }
+	// The image's desired size, whatever its brush's size.
+	void SetDesiredSizeOverride(FVector2D DesiredSize);
 
 private:
 	FSlateBrush Brush;

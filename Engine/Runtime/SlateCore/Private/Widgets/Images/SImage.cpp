@@ -14,6 +14,10 @@ void SImage::SetImage(const FSlateBrush* InBrush)
 
 FVector2D SImage::ComputeDesiredSize(float) const
 {
+	if (DesiredSizeOverride.IsSet())
+	{
+		return DesiredSizeOverride.GetValue();
+	}
 	return bHasBrush ? Brush.ImageSize : FVector2D::ZeroVector;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Misc/Optional.h"
 #include "Styling/SlateBrush.h"
 #include "Widgets/SWidget.h"
 
@@ -21,6 +22,8 @@ public:
 	const FSlateBrush& GetImage() const { return Brush; }
 	void SetColorAndOpacity(const FLinearColor& InColor) { ColorAndOpacity = InColor; }
 	const FLinearColor& GetColorAndOpacity() const { return ColorAndOpacity; }
+	// The desired size whatever the brush; unset, the brush's size.
+	void SetDesiredSizeOverride(const TOptional<FVector2D>& InDesiredSizeOverride) { DesiredSizeOverride = InDesiredSizeOverride; }
 
 protected:
 	FVector2D ComputeDesiredSize(float LayoutScaleMultiplier) const override;
@@ -31,4 +34,5 @@ private:
 	FSlateBrush Brush;
 	bool bHasBrush = false;
 	FLinearColor ColorAndOpacity = FLinearColor::White;
+	TOptional<FVector2D> DesiredSizeOverride;
 };
