@@ -27,6 +27,7 @@
 #include "StandInSite.h"
 #include "StdStringConversion.h"
 #include "TestPrinting.h"
+#include "UObject/UObjectIterator.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +90,11 @@ protected:
 		ASSERT_TRUE(Game->IsOpen());
 		Online = UQIRNOnline::Get(Game->World());
 		ASSERT_NE(Online, nullptr);
-		ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
-		Menu = CreateWidget<UQIRNMenuWidget>(Game->GameInstance()->GetFirstLocalPlayerController(Game->World()));
-		ASSERT_NE(Menu, nullptr);
-		Menu->AddToViewport(50);
+		// Signed out from the start, before any frame: the set-up puts the menu up on the first one.
+		ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut && MenusOnScreen().Num() > 0; }));
+		const TArray<UQIRNMenuWidget*> Menus = MenusOnScreen();
+		ASSERT_EQ(Menus.Num(), 1);
+		Menu = Menus[0];
 		Game->Tick(1);
 	}
 
@@ -103,6 +105,20 @@ protected:
 		FHttpModule::Get().SetCACertificatePem(FString());
 		FCredentialStore::SetTestFolder(FString());
 		FPaths::SetProjectSavedDir(FString());
+	}
+
+	// The menus built in code on screen in the game's world.
+	TArray<UQIRNMenuWidget*> MenusOnScreen() const
+	{
+		TArray<UQIRNMenuWidget*> Menus;
+		for (TObjectIterator<UQIRNMenuWidget> It; It; ++It)
+		{
+			if (It->GetWorld() == Game->World() && It->IsInViewport())
+			{
+				Menus.Add(*It);
+			}
+		}
+		return Menus;
 	}
 
 	int32 Page() const { return Menu->Switcher->GetActiveWidgetIndex(); }
