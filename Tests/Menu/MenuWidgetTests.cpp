@@ -17,6 +17,7 @@
 #include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "GoldenPicture.h"
 #include "HAL/PlatformProcess.h"
 #include "HttpModule.h"
 #include "Misc/ConfigCacheIni.h"
@@ -135,11 +136,21 @@ protected:
 
 	void Type(UEditableTextBox* Box, const TCHAR* Text) { Box->SetText(FText::FromString(Text)); }
 
+	// The menu painted as on a 1920 x 1080 screen, moved so that Corner is the picture's top left.
+	const FSlateWindowElementList& PaintFrom(const FVector2D& Corner)
+	{
+		Elements.ResetElementList();
+		const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(1920.0, 1080.0), FSlateLayoutTransform(-Corner));
+		Menu->GetCachedWidget()->Paint(FPaintArgs(), Geometry, FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f), Elements, 0, FWidgetStyle(), true);
+		return Elements;
+	}
+
 	FScopedTempDir Temp;
 	StandInSite Site;
 	TUniquePtr<FWorldHarness> Game;
 	UQIRNOnline* Online = nullptr;
 	UQIRNMenuWidget* Menu = nullptr;
+	FSlateWindowElementList Elements;
 };
 
 TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
@@ -433,4 +444,23 @@ TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswer
 		}
 		return false;
 	}));
+}
+
+// Pictures of the left column once the fade-in, the focus highlight and the cover have settled:
+// the sign-in page with the name box focused, and the main page with PLAY SOLO focused.
+TEST_F(MenuWidget, PicturesOfTheSignInAndMainPages)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Game->Tick(120, 0.05f);
+	ASSERT_EQ(Menu->CoverOpacity, 0.0f);
+	ASSERT_EQ(Page(), 1);
+	EXPECT_TRUE(MatchesGoldenPicture(PaintFrom(FVector2D(64.0, 200.0)), 544, 512, TEXT("Menu/Golden/SignInPage.png")));
+
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	Game->Tick(60, 0.05f);
+	ASSERT_EQ(Page(), 2);
+	EXPECT_TRUE(MatchesGoldenPicture(PaintFrom(FVector2D(64.0, 200.0)), 544, 700, TEXT("Menu/Golden/MainPage.png")));
 }
