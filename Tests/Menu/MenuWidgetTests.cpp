@@ -9,6 +9,7 @@
 #include "Components/Button.h"
 #include "Components/EditableTextBox.h"
 #include "Components/Image.h"
+#include "Components/ScrollBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
@@ -319,6 +320,66 @@ TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 	{
 		EXPECT_NE(Site.Requests()[Index].Path().rfind("/api/friends/request", 0), 0u) << Site.Requests()[Index].Path();
 	}
+}
+
+// Where the friends panel puts its rows: a column that scrolls, filling the panel under the
+// message line, whose rows follow one another with their gaps; a long list leaves the panel in
+// place and starts at the top.
+TEST_F(MenuWidget, FriendRowsStackInAScrollingColumnThatFillsThePanel)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	std::string Friends;
+	for (int32 Index = 0; Index < 40; ++Index)
+	{
+		Friends += std::string(Index ? "," : "") + R"({"name":"pal)" + std::to_string(Index) + R"(","status":"In the menu","online":true,"hosting":false})";
+	}
+	Site.Enqueue("GET", "/api/friends", SiteReply::Json(200, R"({"friends":[{"name":"cat","status":"In the menu","online":true,"hosting":false},)"
+		R"({"name":"dan","status":"Offline","online":false,"hosting":false}],"incoming":[{"name":"gus"}],"outgoing":[]})"));
+	Site.Script("GET", "/api/friends", SiteReply::Json(200, R"({"friends":[)" + Friends + R"(],"incoming":[],"outgoing":[]})"));
+	Type(Menu->NameBox, TEXT("ann"));
+	Type(Menu->PassBox, TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->Friends.Num() == 2; }));
+	Game->Tick(60, 0.05f);
+
+	auto Box = [](const UWidget* Widget) {
+		const FGeometry& Geometry = Widget->GetCachedWidget()->GetPaintSpaceGeometry();
+		return FBox2D(Geometry.GetAbsolutePosition(), Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize());
+	};
+	// The panel: 500 wide, 56 from the right edge, 60 from top and bottom; 28 and 26 inside it.
+	EXPECT_EQ(Box(Menu->FriendsPanel), FBox2D(FVector2D(1364.0, 60.0), FVector2D(1864.0, 1020.0)));
+	const UScrollBox* Scroll = Cast<UScrollBox>(Menu->FriendsList->GetParent());
+	ASSERT_NE(Scroll, nullptr);
+	const FBox2D ScrollBox = Box(Scroll);
+	EXPECT_EQ(ScrollBox.Min.X, 1392.0);
+	EXPECT_EQ(ScrollBox.Max.X, 1836.0);
+	EXPECT_NEAR(ScrollBox.Max.Y, 994.0, 1e-3);
+	EXPECT_NEAR(ScrollBox.Min.Y, Box(Menu->FriendMsg).Max.Y + 12.0, 1e-3) << "12 under the message line";
+
+	// The requests' title, the request, a spacer, then the two friends: gaps 8, 8, 10, 6.
+	ASSERT_EQ(Menu->FriendsList->GetChildrenCount(), 5);
+	const double Gaps[] = {8.0, 8.0, 10.0, 6.0};
+	EXPECT_EQ(Box(Menu->FriendsList->GetChildAt(0)).Min, ScrollBox.Min);
+	for (int32 Index = 1; Index < 5; ++Index)
+	{
+		SCOPED_TRACE(Index);
+		const FBox2D Row = Box(Menu->FriendsList->GetChildAt(Index));
+		EXPECT_NEAR(Row.Min.Y, Box(Menu->FriendsList->GetChildAt(Index - 1)).Max.Y + Gaps[Index - 1], 1e-3);
+		if (Index != 2)
+		{
+			EXPECT_EQ(Row.Min.X, 1392.0);
+			EXPECT_EQ(Row.Max.X, 1836.0) << "rows span the column";
+		}
+	}
+
+	Online->RefreshFriends();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->Friends.Num() == 40; }));
+	Game->Tick(1);
+	ASSERT_EQ(Menu->FriendsList->GetChildrenCount(), 40);
+	EXPECT_EQ(Box(Menu->FriendsPanel), FBox2D(FVector2D(1364.0, 60.0), FVector2D(1864.0, 1020.0))) << "the panel keeps its place";
+	EXPECT_EQ(Box(Scroll), ScrollBox);
+	EXPECT_EQ(Box(Menu->FriendsList->GetChildAt(0)).Min, ScrollBox.Min) << "the list starts at the top";
+	EXPECT_GT(Box(Menu->FriendsList->GetChildAt(39)).Min.Y, ScrollBox.Max.Y) << "the last rows lie below, to scroll to";
 }
 
 TEST_F(MenuWidget, MyStatsOnlineOpensTheSitesDashboardInTheBrowser)
