@@ -1,6 +1,8 @@
-// The main menu built in code on the menu map, against the stand-in site: its cover over the
-// lobby backdrop, the page following the account state, the sign-in page's checks before anything
-// is sent, signing in by keyboard and signing out.
+// The main menu built in code that the menu map's set-up puts up, against the stand-in site: its
+// cover over the lobby backdrop, the page following the account state, the sign-in page's checks
+// before anything is sent, signing in by keyboard and signing out, the friends panel and where its
+// rows go, the main page's actions, the quick-hide key page, the invite cards, and pictures of the
+// sign-in and main pages.
 
 #include "QIRNMenuWidget.h"
 
