@@ -1,6 +1,8 @@
-// The main menu built in code on the menu map, against the stand-in site: its cover over the
-// lobby backdrop, the page following the account state, the sign-in page's checks before anything
-// is sent, signing in by keyboard and signing out.
+// The main menu built in code that the menu map's set-up puts up, against the stand-in site: its
+// cover over the lobby backdrop, the page following the account state, the sign-in page's checks
+// before anything is sent, signing in by keyboard and signing out, the friends panel and where its
+// rows go, the main page's actions, the quick-hide key page, the invite cards, and pictures of the
+// sign-in and main pages.
 
 #include "QIRNMenuWidget.h"
 #include "ScriptMembers.h"
@@ -10,6 +12,7 @@
 #include "Components/Button.h"
 #include "Components/EditableTextBox.h"
 #include "Components/Image.h"
+#include "Components/ScrollBox.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/WidgetSwitcher.h"
@@ -18,6 +21,7 @@
 #include "Engine/GameInstance.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "GoldenPicture.h"
 #include "HAL/PlatformProcess.h"
 #include "HttpModule.h"
 #include "Misc/ConfigCacheIni.h"
@@ -28,6 +32,7 @@
 #include "StandInSite.h"
 #include "StdStringConversion.h"
 #include "TestPrinting.h"
+#include "UObject/UObjectIterator.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
@@ -90,10 +95,11 @@ protected:
 		ASSERT_TRUE(Game->IsOpen());
 		Online = UQIRNOnline::Get(Game->World());
 		ASSERT_NE(Online, nullptr);
-		ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut; }));
-		Menu = CreateWidget<UQIRNMenuWidget>(Game->GameInstance()->GetFirstLocalPlayerController(Game->World()));
-		ASSERT_NE(Menu, nullptr);
-		Menu->AddToViewport(50);
+		// Signed out from the start, before any frame: the set-up puts the menu up on the first one.
+		ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedOut && MenusOnScreen().Num() > 0; }));
+		const TArray<UQIRNMenuWidget*> Menus = MenusOnScreen();
+		ASSERT_EQ(Menus.Num(), 1);
+		Menu = Menus[0];
 		Game->Tick(1);
 	}
 
@@ -104,6 +110,20 @@ protected:
 		FHttpModule::Get().SetCACertificatePem(FString());
 		FCredentialStore::SetTestFolder(FString());
 		FPaths::SetProjectSavedDir(FString());
+	}
+
+	// The menus built in code on screen in the game's world.
+	TArray<UQIRNMenuWidget*> MenusOnScreen() const
+	{
+		TArray<UQIRNMenuWidget*> Menus;
+		for (TObjectIterator<UQIRNMenuWidget> It; It; ++It)
+		{
+			if (It->GetWorld() == Game->World() && It->IsInViewport())
+			{
+				Menus.Add(*It);
+			}
+		}
+		return Menus;
 	}
 
 	int32 Page() const { return ObjectMember<UWidgetSwitcher>(Menu, TEXT("Switcher"))->GetActiveWidgetIndex(); }
@@ -120,11 +140,21 @@ protected:
 
 	void Type(UEditableTextBox* Box, const TCHAR* Text) { Box->SetText(FText::FromString(Text)); }
 
+	// The menu painted as on a 1920 x 1080 screen, moved so that Corner is the picture's top left.
+	const FSlateWindowElementList& PaintFrom(const FVector2D& Corner)
+	{
+		Elements.ResetElementList();
+		const FGeometry Geometry = FGeometry::MakeRoot(FVector2D(1920.0, 1080.0), FSlateLayoutTransform(-Corner));
+		Menu->GetCachedWidget()->Paint(FPaintArgs(), Geometry, FSlateRect(0.0f, 0.0f, 1920.0f, 1080.0f), Elements, 0, FWidgetStyle(), true);
+		return Elements;
+	}
+
 	FScopedTempDir Temp;
 	StandInSite Site;
 	TUniquePtr<FWorldHarness> Game;
 	UQIRNOnline* Online = nullptr;
 	UQIRNMenuWidget* Menu = nullptr;
+	FSlateWindowElementList Elements;
 };
 
 TEST_F(MenuWidget, CoverStaysWithoutALobbyAndFadesOnceTheLobbyIsReady)
@@ -295,6 +325,66 @@ TEST_F(MenuWidget, FriendsPanelSendsAndCancelsARequestAndRebuildsOnlyOnChange)
 	}
 }
 
+// Where the friends panel puts its rows: a column that scrolls, filling the panel under the
+// message line, whose rows follow one another with their gaps; a long list leaves the panel in
+// place and starts at the top.
+TEST_F(MenuWidget, FriendRowsStackInAScrollingColumnThatFillsThePanel)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	std::string Friends;
+	for (int32 Index = 0; Index < 40; ++Index)
+	{
+		Friends += std::string(Index ? "," : "") + R"({"name":"pal)" + std::to_string(Index) + R"(","status":"In the menu","online":true,"hosting":false})";
+	}
+	Site.Enqueue("GET", "/api/friends", SiteReply::Json(200, R"({"friends":[{"name":"cat","status":"In the menu","online":true,"hosting":false},)"
+		R"({"name":"dan","status":"Offline","online":false,"hosting":false}],"incoming":[{"name":"gus"}],"outgoing":[]})"));
+	Site.Script("GET", "/api/friends", SiteReply::Json(200, R"({"friends":[)" + Friends + R"(],"incoming":[],"outgoing":[]})"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->Friends.Num() == 2; }));
+	Game->Tick(60, 0.05f);
+
+	auto Box = [](const UWidget* Widget) {
+		const FGeometry& Geometry = Widget->GetCachedWidget()->GetPaintSpaceGeometry();
+		return FBox2D(Geometry.GetAbsolutePosition(), Geometry.GetAbsolutePosition() + Geometry.GetAbsoluteSize());
+	};
+	// The panel: 500 wide, 56 from the right edge, 60 from top and bottom; 28 and 26 inside it.
+	EXPECT_EQ(Box(ObjectMember<UWidget>(Menu, TEXT("FriendsPanel"))), FBox2D(FVector2D(1364.0, 60.0), FVector2D(1864.0, 1020.0)));
+	const UScrollBox* Scroll = Cast<UScrollBox>(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetParent());
+	ASSERT_NE(Scroll, nullptr);
+	const FBox2D ScrollBox = Box(Scroll);
+	EXPECT_EQ(ScrollBox.Min.X, 1392.0);
+	EXPECT_EQ(ScrollBox.Max.X, 1836.0);
+	EXPECT_NEAR(ScrollBox.Max.Y, 994.0, 1e-3);
+	EXPECT_NEAR(ScrollBox.Min.Y, Box(ObjectMember<UTextBlock>(Menu, TEXT("FriendMsg"))).Max.Y + 12.0, 1e-3) << "12 under the message line";
+
+	// The requests' title, the request, a spacer, then the two friends: gaps 8, 8, 10, 6.
+	ASSERT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildrenCount(), 5);
+	const double Gaps[] = {8.0, 8.0, 10.0, 6.0};
+	EXPECT_EQ(Box(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(0)).Min, ScrollBox.Min);
+	for (int32 Index = 1; Index < 5; ++Index)
+	{
+		SCOPED_TRACE(Index);
+		const FBox2D Row = Box(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(Index));
+		EXPECT_NEAR(Row.Min.Y, Box(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(Index - 1)).Max.Y + Gaps[Index - 1], 1e-3);
+		if (Index != 2)
+		{
+			EXPECT_EQ(Row.Min.X, 1392.0);
+			EXPECT_EQ(Row.Max.X, 1836.0) << "rows span the column";
+		}
+	}
+
+	Online->RefreshFriends();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->Friends.Num() == 40; }));
+	Game->Tick(1);
+	ASSERT_EQ(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildrenCount(), 40);
+	EXPECT_EQ(Box(ObjectMember<UWidget>(Menu, TEXT("FriendsPanel"))), FBox2D(FVector2D(1364.0, 60.0), FVector2D(1864.0, 1020.0))) << "the panel keeps its place";
+	EXPECT_EQ(Box(Scroll), ScrollBox);
+	EXPECT_EQ(Box(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(0)).Min, ScrollBox.Min) << "the list starts at the top";
+	EXPECT_GT(Box(ObjectMember<UVerticalBox>(Menu, TEXT("FriendsList"))->GetChildAt(39)).Min.Y, ScrollBox.Max.Y) << "the last rows lie below, to scroll to";
+}
+
 TEST_F(MenuWidget, MyStatsOnlineOpensTheSitesDashboardInTheBrowser)
 {
 	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
@@ -418,4 +508,23 @@ TEST_F(MenuWidget, InviteCardsShowTheSenderAsTextAnnounceNewInvitesOnceAndAnswer
 		}
 		return false;
 	}));
+}
+
+// Pictures of the left column once the fade-in, the focus highlight and the cover have settled:
+// the sign-in page with the name box focused, and the main page with PLAY SOLO focused.
+TEST_F(MenuWidget, PicturesOfTheSignInAndMainPages)
+{
+	QIRNTour::SaveQuickHideKey(EKeys::Tilde);
+	Game->Tick(120, 0.05f);
+	ASSERT_EQ(Menu->CoverOpacity, 0.0f);
+	ASSERT_EQ(Page(), 1);
+	EXPECT_TRUE(MatchesGoldenPicture(PaintFrom(FVector2D(64.0, 200.0)), 544, 512, TEXT("Menu/Golden/SignInPage.png")));
+
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("NameBox")), TEXT("ann"));
+	Type(ObjectMember<UEditableTextBox>(Menu, TEXT("PassBox")), TEXT("s3cret pass"));
+	Menu->SubmitLogin();
+	ASSERT_TRUE(Game->TickUntil([this]() { return Online->AccountState == EQIRNAccountState::SignedIn; }));
+	Game->Tick(60, 0.05f);
+	ASSERT_EQ(Page(), 2);
+	EXPECT_TRUE(MatchesGoldenPicture(PaintFrom(FVector2D(64.0, 200.0)), 544, 700, TEXT("Menu/Golden/MainPage.png")));
 }

@@ -1,5 +1,6 @@
 // The loading cover: its readiness rules in order, the input hold, the clicks it takes, the fade
-// and removal, the sweeping bar, its layout and picture, and the per-world set-up that adds it.
+// and removal, the sweeping bar, its layout and picture, and the per-world set-up that adds it (or,
+// on the menu map, the menu built in code).
 #include "UiTestSupport.h"
 #include "ScriptMembers.h"
 
@@ -13,6 +14,7 @@
 #include "GameFramework/Pawn.h"
 #include "GoldenPicture.h"
 #include "QIRNLoadingCover.h"
+#include "QIRNMenuWidget.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectIterator.h"
 
@@ -20,6 +22,9 @@
 
 namespace
 {
+	// A game map: its set-up puts up the cover (and no menu).
+	const TCHAR* const GameMap = TEXT("L_Test");
+
 	UQIRNLoadingCover* MakeCover(const FWorldHarness& Harness)
 	{
 		UQIRNLoadingCover* Cover = CreateWidget<UQIRNLoadingCover>(LocalPlayer(Harness), UQIRNLoadingCover::StaticClass());
@@ -41,6 +46,19 @@ namespace
 			}
 		}
 		return Covers;
+	}
+
+	TArray<UQIRNMenuWidget*> MenusOnScreen()
+	{
+		TArray<UQIRNMenuWidget*> Menus;
+		for (TObjectIterator<UQIRNMenuWidget> It; It; ++It)
+		{
+			if (It->IsInViewport())
+			{
+				Menus.Add(*It);
+			}
+		}
+		return Menus;
 	}
 
 	FString StatusOf(const UQIRNLoadingCover* Cover) { return ObjectMember<UTextBlock>(Cover, TEXT("Status")) ? ObjectMember<UTextBlock>(Cover, TEXT("Status"))->GetText().ToString() : FString(); }
@@ -188,16 +206,20 @@ TEST(LoadingCoverTest, RemovedEarlyItGivesBackOnlyItsOwnHold)
 
 TEST(LoadingCoverTest, ClicksStopAtTheCoverUntilItHasGone)
 {
-	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
+	FWorldHarness Harness({{GameMap, FWorldHarness::SimpleMap()}}, GameMap, FString(), UiGameOptions());
 	ASSERT_TRUE(PassMapLoadScreen(Harness));
+	// The cover the game map's set-up put up, still holding (a ready world keeps it 2.5 s).
+	const TArray<UQIRNLoadingCover*> Covers = CoversOnScreen();
+	ASSERT_EQ(Covers.Num(), 1);
+	UQIRNLoadingCover* Cover = Covers[0];
 	UTestUiWidget* Below = MakeScreen(Harness);
 	Below->bFadeIn = false;
 	int32 Clicks = 0;
 	UButton* Button = Below->MakeButton(TEXT("RESUME"), EQIRNButtonStyle::Primary, [&Clicks]() { ++Clicks; });
 	Below->WidgetTree->RootWidget = Button;
 	Below->AddToViewport(40);
-	UQIRNLoadingCover* Cover = MakeCover(Harness);
 	Harness.Tick(1, 0.1f);
+	ASSERT_TRUE(Cover->IsInViewport());
 
 	FSlateApplication& App = FSlateApplication::Get();
 	auto Click = [&App]()
@@ -242,7 +264,7 @@ TEST(LoadingCoverTest, APictureOfAGameMapsFirstSecondShowsTheCover)
 		Previous();
 		std::srand(3);
 	};
-	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), Options);
+	FWorldHarness Harness({{GameMap, FWorldHarness::SimpleMap()}}, GameMap, FString(), Options);
 	ASSERT_TRUE(Harness.IsOpen());
 	// The map-load screen first, then the cover beneath it shows.
 	ASSERT_TRUE(PassMapLoadScreen(Harness));
@@ -286,13 +308,43 @@ TEST(WorldUiTest, EveryGameMapGetsOneCoverAndTheMenuMapLosesTheContentsMenus)
 	EXPECT_TRUE(Other->IsInViewport());
 	Other->RemoveFromParent();
 	FScriptClassBuilder::Unregister(ContentMenuClass);
+
+	// Without the web page the menu built in code comes up, once, for the local player, with
+	// interface-only input and the cursor; it lies between z-orders 49 and 51.
+	const TArray<UQIRNMenuWidget*> Menus = MenusOnScreen();
+	ASSERT_EQ(Menus.Num(), 1);
+	EXPECT_EQ(Menus[0]->GetWorld(), Harness.World());
+	EXPECT_EQ(Menus[0]->GetOwningPlayer(), LocalPlayer(Harness));
+	EXPECT_EQ(LocalPlayer(Harness)->GetCurrentInputModeDebugString(), TEXT("UIOnly"));
+	EXPECT_TRUE(LocalPlayer(Harness)->ShouldShowMouseCursor());
+	for (const int32 ZOrder : {49, 51})
+	{
+		UTestUiWidget* Screen = MakeScreen(Harness);
+		Screen->WidgetTree->RootWidget = Screen->MakeText(FString::Printf(TEXT("AT %d"), ZOrder), 12, QIRNUiColors::Text, false, 0, false);
+		Screen->AddToViewport(ZOrder);
+	}
+	Harness.Tick(1, 0.05f);
+	EXPECT_EQ(MenusOnScreen().Num(), 1);
+	const TArray<FSlateDrawElement>& Elements = FGameViewportWidgets::Get().GetFrameElements().GetDrawElements();
+	auto PaintedAt = [&Elements](const TCHAR* Text)
+	{
+		return Elements.IndexOfByPredicate([Text](const FSlateDrawElement& Element) { return Element.Text == Text; });
+	};
+	EXPECT_LT(PaintedAt(TEXT("AT 49")), PaintedAt(TEXT("VANTOREL")));
+	EXPECT_LT(PaintedAt(TEXT("VANTOREL")), PaintedAt(TEXT("AT 51")));
+	EXPECT_NE(PaintedAt(TEXT("AT 49")), INDEX_NONE);
+
+	ASSERT_TRUE(Harness.OpenMap(TEXT("L_Test")));
+	Harness.Tick(3, 0.05f);
+	EXPECT_TRUE(MenusOnScreen().IsEmpty()) << "a game map gets no menu";
 }
 
 TEST(LoadingCoverTest, TheTitlesStatusTrackAndTipSitAtTheBottomLeft)
 {
-	FWorldHarness Harness({{UiMap, FWorldHarness::SimpleMap()}}, UiMap, FString(), UiGameOptions());
+	// The cover the game map's set-up put up.
+	FWorldHarness Harness({{GameMap, FWorldHarness::SimpleMap()}}, GameMap, FString(), UiGameOptions());
 	ASSERT_TRUE(PassMapLoadScreen(Harness));
-	MakeCover(Harness);
+	ASSERT_EQ(CoversOnScreen().Num(), 1);
 	Harness.Tick(2, 0.01f);
 	const TArray<FSlateDrawElement>& Elements = FGameViewportWidgets::Get().GetFrameElements().GetDrawElements();
 	auto Find = [&Elements](const FString& Text, bool bShadow)

@@ -25,9 +25,11 @@ namespace
 		return Texts;
 	}
 
+	// The topmost text reading Text: the screen is painted over the menu the menu map shows.
 	const FSlateDrawElement* FindText(const TArray<FSlateDrawElement>& Texts, const TCHAR* Text)
 	{
-		return Texts.FindByPredicate([Text](const FSlateDrawElement& Element) { return Element.Text == Text; });
+		const int32 Index = Texts.FindLastByPredicate([Text](const FSlateDrawElement& Element) { return Element.Text == Text; });
+		return Index == INDEX_NONE ? nullptr : &Texts[Index];
 	}
 
 	// The tips the frame shows, one per tip that appears (a wrapped tip shows in pieces).
@@ -44,7 +46,7 @@ namespace
 
 	int32 ScreensShown() { return GetMoviePlayer()->GetShownLoadingScreens().Num(); }
 
-	// Two maps named as menu maps, so no loading cover shows beside the screen.
+	// Two maps named as menu maps, so no loading cover shows beside the screen (their menus lie under it).
 	const TCHAR* const NextMap = TEXT("L_QIRN_Menu_Next");
 	TMap<FString, FString> TwoMaps()
 	{

@@ -17,7 +17,8 @@
 
 #include <gtest/gtest.h>
 
-// The menu map's name: no loading cover comes up over the screens a test shows there.
+// The menu map's name: no loading cover comes up over the screens a test shows there. Its set-up's
+// menu built in code lies at z-order 50; the screens tests click or type into go at 50 or above, over it.
 inline const TCHAR* const UiMap = TEXT("L_QIRN_Menu");
 
 inline FWorldHarness::FOptions UiGameOptions()

@@ -6,8 +6,10 @@
 #include "InputCoreTypes.h"
 #include "Misc/TestClock.h"
 #include "QIRNMatch.h"
+#include "QIRNMenuWidget.h"
 #include "QIRNWebUiOverlay.h"
 #include "QIRNWebUiPadInput.h"
+#include "UObject/UObjectIterator.h"
 
 namespace
 {
@@ -169,11 +171,21 @@ namespace
 
 TEST_F(WebUiTimeoutTest, ASilentPageGivesWayToTheMenuBuiltInCode)
 {
+	auto MenusOnScreen = [this]()
+	{
+		int32 Count = 0;
+		for (TObjectIterator<UQIRNMenuWidget> It; It; ++It)
+		{
+			Count += It->GetWorld() == Game->World() && It->IsInViewport() ? 1 : 0;
+		}
+		return Count;
+	};
 	ASSERT_TRUE(Page.IsValid());
 	Clock.Advance(19.9);
 	Game->Tick(1);
 	EXPECT_TRUE(WebUi->bVisible);
 	EXPECT_FALSE(WebUi->bUnavailable);
+	EXPECT_EQ(MenusOnScreen(), 0);
 	Clock.Advance(0.2);
 	Game->Tick(1);
 	EXPECT_TRUE(WebUi->bUnavailable);
@@ -181,6 +193,8 @@ TEST_F(WebUiTimeoutTest, ASilentPageGivesWayToTheMenuBuiltInCode)
 	EXPECT_EQ(WebUi->Overlay->GetVisibility(), ESlateVisibility::Collapsed);
 	EXPECT_TRUE(Game->World()->GetFirstPlayerController()->ShouldShowMouseCursor());
 	EXPECT_FALSE(WebUi->ShowMenu());
+	Game->Tick(2);
+	EXPECT_EQ(MenusOnScreen(), 1) << "the menu built in code, once";
 
 	// A page that comes up late still serves the in-match menu.
 	Ready();

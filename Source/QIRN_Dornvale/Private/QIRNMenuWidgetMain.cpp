@@ -7,6 +7,7 @@
 #include "Components/EditableTextBox.h"
 #include "Components/HorizontalBox.h"
 #include "Components/HorizontalBoxSlot.h"
+#include "Components/ScrollBox.h"
 #include "Components/Spacer.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
@@ -107,8 +108,10 @@ UWidget* UQIRNMenuWidget::BuildFriendsPanel()
 	AddToBox(Column, MakeRow(FriendBox, MakeButton(TEXT("ADD"), EQIRNButtonStyle::Normal, [this]() { AddFriend(); }), nullptr), 6.0f, false);
 	FriendMsg = MakeText(FString(), 14, QIRNUiColors::Good, true, 0, true);
 	AddToBox(Column, FriendMsg, 12.0f, false);
+	UScrollBox* Scroll = WidgetTree->ConstructWidget<UScrollBox>();
 	FriendsList = WidgetTree->ConstructWidget<UVerticalBox>();
-	AddToBox(Column, FriendsList, 0.0f, true);
+	Scroll->AddChild(FriendsList);
+	AddToBox(Column, Scroll, 0.0f, true);
 	return Panel;
 }
 

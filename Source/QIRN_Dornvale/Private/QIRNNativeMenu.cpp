@@ -1,5 +1,6 @@
 #include "QIRNNativeMenu.h"
 
+#include "Blueprint/UserWidget.h"
 #include "Engine/Engine.h"
 #include "Engine/World.h"
 #include "GameFramework/PlayerController.h"
@@ -8,6 +9,11 @@
 #include "QIRNMenuWidget.h"
 #include "QIRNOnline.h"
 #include "UObject/UObjectIterator.h"
+
+namespace
+{
+	constexpr int32 MenuZOrder = 50;
+}
 
 bool QIRNNativeMenu::IsRequested()
 {
@@ -33,13 +39,15 @@ bool QIRNNativeMenu::IsShown(const UWorld* World)
 void QIRNNativeMenu::Show(const UObject* WorldContextObject)
 {
 	UWorld* World = GEngine ? GEngine->GetWorldFromContextObject(WorldContextObject, EGetWorldErrorMode::ReturnNull) : nullptr;
-	if (!UQIRNOnline::IsMenuWorld(World))
+	APlayerController* Player = World ? World->GetFirstPlayerController() : nullptr;
+	if (!UQIRNOnline::IsMenuWorld(World) || !Player || IsShown(World))
 	{
 		return;
 	}
-	if (APlayerController* Player = World->GetFirstPlayerController())
+	if (UQIRNMenuWidget* Menu = CreateWidget<UQIRNMenuWidget>(Player, UQIRNMenuWidget::StaticClass()))
 	{
-		Player->SetInputMode(FInputModeUIOnly());
-		Player->SetShowMouseCursor(true);
+		Menu->AddToViewport(MenuZOrder);
 	}
+	Player->SetInputMode(FInputModeUIOnly().SetLockMouseToViewportBehavior(EMouseLockMode::DoNotLock));
+	Player->SetShowMouseCursor(true);
 }

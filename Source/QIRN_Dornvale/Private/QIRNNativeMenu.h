@@ -12,8 +12,8 @@ namespace QIRNNativeMenu
 	bool IsRequested();
 	// A menu built in code is in the viewport of World.
 	bool IsShown(const UWorld* World);
-	// On the menu map: the first player controller goes to interface-only input with the mouse
-	// cursor shown, for the menu built in code (not part of the game yet, so no widget appears);
+	// On the menu map, unless a menu built in code is already on screen there: puts one up for the
+	// first player controller, which goes to interface-only input with the mouse cursor shown;
 	// elsewhere nothing.
 	void Show(const UObject* WorldContextObject);
 }
