@@ -13,14 +13,6 @@
 
 namespace
 {
-	void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour)
-	{
-		const FSlateDrawElement* Found = Fixture.FindText(Text);
-		ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
-		EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
-		EXPECT_TRUE(Found->Tint.Equals(Colour, 1e-5f)) << TCHAR_TO_UTF8(*Text) << " in " << TCHAR_TO_UTF8(*Found->Tint.ToString());
-	}
-
 	TArray<const FSlateDrawElement*> Lines(const FHudPaintFixture& Fixture)
 	{
 		TArray<const FSlateDrawElement*> Found;
@@ -301,7 +293,7 @@ TEST(HudEffectsTest, BannersAndTheOutOfBoundsCountdown)
 	Fixture.Paint();
 	ExpectText(Fixture, TEXT("FLAG TAKEN"), FVector2D(918.75, 410.0), QIRNHudColors::HudEnemy.CopyWithNewOpacity(0.5f));
 	ExpectText(Fixture, TEXT("HALL B"), FVector2D(960.0 - 3 * 14.25, 183.6), QIRNHudColors::HudText);
-	ExpectText(Fixture, TEXT("Secure the vault"), FVector2D(960.0 - 8 * 6.75, 212.1), QIRNHudColors::HudText.CopyWithNewOpacity(0.62f));
+	ExpectText(Fixture, TEXT("Secure the vault"), FVector2D(960.0 - 8 * 6.75, 212.1), Muted());
 	ExpectText(Fixture, TEXT("RETURN TO THE COMBAT AREA"), FVector2D(960.0 - 25 * 11.25 / 2, 388.8), QIRNHudColors::HudEnemy);
 	ExpectText(Fixture, TEXT("5"), FVector2D(960.0 - 20.25 / 2, 411.3), QIRNHudColors::HudEnemy);
 

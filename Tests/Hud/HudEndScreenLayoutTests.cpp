@@ -2,36 +2,16 @@
 // size wide and its size high): the result by mode kind, the podium, the statistics with the
 // rank bar, and the buttons whose areas the mouse uses.
 
-#include "Dom/JsonObject.h"
 #include "GoldenPicture.h"
 #include "HudTestSupport.h"
 #include "Misc/TestClock.h"
 #include "QIRNHudPainter.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 #include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-	TSharedPtr<FJsonObject> Json(const TCHAR* Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object);
-		return Object;
-	}
-
-	FLinearColor Muted() { return QIRNHudColors::HudText.CopyWithNewOpacity(0.62f); }
-
-	void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour)
-	{
-		const FSlateDrawElement* Found = Fixture.FindText(Text);
-		ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
-		EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
-		EXPECT_TRUE(Found->Tint.Equals(Colour, 1e-6f)) << TCHAR_TO_UTF8(*Text) << " in " << TCHAR_TO_UTF8(*Found->Tint.ToString());
-	}
-
 	void ExpectArea(const FSlateRect& Area, float Left, float Top, float Right, float Bottom)
 	{
 		EXPECT_FLOAT_EQ(Area.Left, Left);

@@ -10,14 +10,6 @@
 
 namespace
 {
-	void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour)
-	{
-		const FSlateDrawElement* Found = Fixture.FindText(Text);
-		ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
-		EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
-		EXPECT_TRUE(Found->Tint.Equals(Colour, 1e-5f)) << TCHAR_TO_UTF8(*Text) << " in " << TCHAR_TO_UTF8(*Found->Tint.ToString());
-	}
-
 	// 3.3142857 units a metre; the square's centre at (142, 140).
 	constexpr double PerMetre = 232.0 / 70.0;
 }
@@ -73,7 +65,7 @@ TEST(HudMinimapTest, PointsAroundThePlayerHeadingUp)
 	EXPECT_TRUE(Drones[0]->Position.Equals(FVector2D(142.0 - 10.0 * PerMetre - 4.0, 136.0), 1e-3));
 	EXPECT_EQ(Drones[0]->Tint, QIRNHudColors::HudAlly);
 	// Under the square: the mode's name without a map id.
-	ExpectText(Fixture, TEXT("Team Deathmatch"), FVector2D(26.0, 261.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.62f));
+	ExpectText(Fixture, TEXT("Team Deathmatch"), FVector2D(26.0, 261.0), Muted());
 
 	// Turned to face +Y, the flag on +Y is ahead.
 	Fixture.Soldier->ViewRotation = FRotator(0.0, 90.0, 0.0);
@@ -98,7 +90,7 @@ TEST(HudMinimapTest, LightsOutLeavesOnlyItsScanLines)
 	ExpectText(Fixture, TEXT("LIGHTS OUT"), FVector2D(142.0 - 10 * 5.625 / 2, 120.0), QIRNHudColors::HudEnemy);
 	ExpectText(Fixture, TEXT("MINIMAP DOWN"), FVector2D(142.0 - 12 * 5.625 / 2, 142.0), QIRNHudColors::HudEnemy);
 	EXPECT_TRUE(Fixture.FindBoxes(FVector2D(18.0, 18.0)).IsEmpty());
-	ExpectText(Fixture, TEXT("The Vault"), FVector2D(26.0, 261.0), QIRNHudColors::HudText.CopyWithNewOpacity(0.62f));
+	ExpectText(Fixture, TEXT("The Vault"), FVector2D(26.0, 261.0), Muted());
 }
 
 TEST(HudMinimapTest, TheCompassFollowsTheHeading)

@@ -224,11 +224,10 @@ TEST(HudPainterTest, PictureWithTheHudFontsAndAtlasMatchesItsGolden)
 	const FQIRNHudPainter Painter{Geometry, Elements, 0, 1.0f, Hud->BoxBrush, Hud->IconBrush, Hud->IconIndex, Hud->IconColumns,
 		FQIRNHudPainter::ComputeIconRows(Icons, Hud->IconColumns, Hud->IconIndex.Num()),
 		FSlateApplication::Get().GetRenderer()->GetFontMeasureService()};
-	const FLinearColor Muted = QIRNHudColors::HudText.CopyWithNewOpacity(0.62f);
 
 	Painter.FillRect(FVector2D(0.0, 0.0), FVector2D(360.0, 120.0), FLinearColor(0.05f, 0.07f, 0.1f, 1.0f));
 	const FVector2D Score = Painter.TextCentred(TEXT("30"), 90.0f, 4.0f, Hud->BoldFont(30.0f, 40), QIRNHudColors::HudAlly, true);
-	Painter.TextCentred(TEXT("GUARDS"), 90.0f, 4.0f + 0.9f * Score.Y, Hud->BoldFont(12.0f, 160), Muted, true);
+	Painter.TextCentred(TEXT("GUARDS"), 90.0f, 4.0f + 0.9f * Score.Y, Hud->BoldFont(12.0f, 160), Muted(), true);
 	Painter.RoundedBox(FVector2D(140.0, 10.0), FVector2D(80.0, 30.0), QIRNHudColors::HudPanel.CopyWithNewOpacity(0.42f), 3.0f, 0.0f,
 		FLinearColor::Transparent);
 	const FSlateFontInfo Clock = Hud->BoldFont(22.0f, 40);
@@ -253,7 +252,7 @@ TEST(HudPainterTest, PictureWithTheHudFontsAndAtlasMatchesItsGolden)
 	Painter.Icon(TEXT("medal"), FVector2D(24.0, 92.0), 28.0f, QIRNHudColors::HudGold, 0.0f);
 	Painter.Icon(TEXT("arrow"), FVector2D(58.0, 92.0), 28.0f, QIRNHudColors::HudWhite, 0.7f);
 	Painter.KeyChip(TEXT("SPACE"), FVector2D(80.0, 80.0), Hud->BoldFont(13.0f, 40));
-	Painter.Text(TEXT("SECURE THE MUSEUM \u00B7 4:05"), FVector2D(136.0, 84.0), Hud->RegularFont(15.0f, 20), Muted, true);
+	Painter.Text(TEXT("SECURE THE MUSEUM \u00B7 4:05"), FVector2D(136.0, 84.0), Hud->RegularFont(15.0f, 20), Muted(), true);
 
 	EXPECT_TRUE(MatchesGoldenPicture(Elements, 360, 120, TEXT("Hud/Golden/Painter.png")));
 }

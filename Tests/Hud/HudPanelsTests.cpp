@@ -11,16 +11,6 @@
 
 namespace
 {
-	FLinearColor Muted() { return QIRNHudColors::HudText.CopyWithNewOpacity(0.62f); }
-
-	void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour)
-	{
-		const FSlateDrawElement* Found = Fixture.FindText(Text);
-		ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
-		EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
-		EXPECT_TRUE(Found->Tint.Equals(Colour, 1e-6f)) << TCHAR_TO_UTF8(*Text) << " in " << TCHAR_TO_UTF8(*Found->Tint.ToString());
-	}
-
 	// Boxes of the height, in drawing order.
 	TArray<const FSlateDrawElement*> BoxesOfHeight(const FHudPaintFixture& Fixture, double Height)
 	{

@@ -1,18 +1,25 @@
 #pragma once
 
 // Shared by the HUD suites: a text measure whose numbers can be worked out by hand, a HUD widget
-// made for the harness's player, and a HUD bound to a match whose player is a soldier.
+// made for the harness's player, a HUD bound to a match whose player is a soldier, and checks of
+// what it drew.
 #include "CoreMinimal.h"
 #include "Blueprint/UserWidget.h"
+#include "Dom/JsonObject.h"
 #include "Engine/GameInstance.h"
 #include "Fonts/FontMeasure.h"
 #include "Framework/Application/SlateApplication.h"
 #include "GameFramework/PlayerController.h"
+#include "QIRNHudPainter.h"
 #include "QIRNMatch.h"
 #include "QIRNMatchHud.h"
 #include "QIRNSoldier.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
 #include "StdStringConversion.h"
 #include "WorldHarness.h"
+
+#include <gtest/gtest.h>
 
 // Every character is half the font size wide; a line is the font size high.
 class FFixedFontMeasure : public FSlateFontMeasure
@@ -150,3 +157,23 @@ private:
 
 	TSharedPtr<FSlateFontMeasure> RealMeasure;
 };
+
+// The object of a JSON text; null when it is none.
+inline TSharedPtr<FJsonObject> Json(const TCHAR* Text)
+{
+	TSharedPtr<FJsonObject> Object;
+	FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object);
+	return Object;
+}
+
+// The colour of the HUD's secondary text.
+inline FLinearColor Muted() { return QIRNHudColors::HudText.CopyWithNewOpacity(0.62f); }
+
+// The text is drawn at the point in the colour, each channel within ColourTolerance.
+inline void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour, float ColourTolerance = 1e-6f)
+{
+	const FSlateDrawElement* Found = Fixture.FindText(Text);
+	ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
+	EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
+	EXPECT_TRUE(Found->Tint.Equals(Colour, ColourTolerance)) << TCHAR_TO_UTF8(*Text) << " in " << TCHAR_TO_UTF8(*Found->Tint.ToString());
+}

@@ -2,36 +2,15 @@
 // 1, a 1920 x 1080 widget, text measured half its size wide and its size high), and golden
 // pictures of them in the HUD's fonts.
 
-#include "Dom/JsonObject.h"
 #include "GoldenPicture.h"
 #include "HudTestSupport.h"
 #include "QIRNHudPainter.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
 #include "TestPrinting.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-	TSharedPtr<FJsonObject> Json(const TCHAR* Text)
-	{
-		TSharedPtr<FJsonObject> Object;
-		FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Object);
-		return Object;
-	}
-
-	FLinearColor Muted() { return QIRNHudColors::HudText.CopyWithNewOpacity(0.62f); }
-
-	// The text is drawn at the point in the colour.
-	void ExpectText(const FHudPaintFixture& Fixture, const FString& Text, const FVector2D& At, const FLinearColor& Colour)
-	{
-		const FSlateDrawElement* Found = Fixture.FindText(Text);
-		ASSERT_NE(Found, nullptr) << TCHAR_TO_UTF8(*Text);
-		EXPECT_TRUE(Found->Position.Equals(At, 1e-3)) << TCHAR_TO_UTF8(*Text) << " at " << TCHAR_TO_UTF8(*Found->Position.ToString());
-		EXPECT_EQ(Found->Tint, Colour) << TCHAR_TO_UTF8(*Text);
-	}
-
 	struct FBar
 	{
 		double X;

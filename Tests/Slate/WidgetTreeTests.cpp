@@ -3,7 +3,9 @@
 #include "Blueprint/GameViewportWidgets.h"
 #include "Blueprint/WidgetTree.h"
 #include "Components/Border.h"
+#include "Components/BorderSlot.h"
 #include "Components/Button.h"
+#include "Components/ButtonSlot.h"
 #include "Components/CanvasPanel.h"
 #include "Components/CanvasPanelSlot.h"
 #include "Components/HorizontalBox.h"
@@ -11,6 +13,7 @@
 #include "Components/Overlay.h"
 #include "Components/OverlaySlot.h"
 #include "Components/SizeBox.h"
+#include "Components/SizeBoxSlot.h"
 #include "Components/TextBlock.h"
 #include "Components/VerticalBox.h"
 #include "Components/VerticalBoxSlot.h"
@@ -162,6 +165,62 @@ TEST(WidgetTreeTest, BoxesShareTheirLengthByAutoAndFillSlots)
 	ASSERT_EQ(Blues.Num(), 1);
 	EXPECT_EQ(Blues[0].Position, FVector2D(495.0, 40.0 + 510.0));
 	EXPECT_EQ(Blues[0].Size, FVector2D(1425.0, 20.0));
+}
+
+// Each kind of slot starts from its own padding and alignment; a change made while the child is
+// in its panel moves the child at the next paint, through a one-child widget's slot and an
+// overlay's.
+TEST(WidgetTreeTest, SlotsStartFromTheirKindsPlacementAndMoveTheirChildWhenChanged)
+{
+	FTreeScreen Screen;
+	const struct
+	{
+		const char* Kind;
+		const UAlignedPanelSlot* Slot;
+		FMargin Padding;
+		EHorizontalAlignment HAlign;
+		EVerticalAlignment VAlign;
+	} Cases[] = {
+		{"border", NewObject<UBorderSlot>(), FMargin(4.0f, 2.0f, 4.0f, 2.0f), HAlign_Fill, VAlign_Fill},
+		{"button", NewObject<UButtonSlot>(), FMargin(4.0f, 2.0f, 4.0f, 2.0f), HAlign_Center, VAlign_Center},
+		{"size box", NewObject<USizeBoxSlot>(), FMargin(0.0f), HAlign_Fill, VAlign_Fill},
+		{"overlay", NewObject<UOverlaySlot>(), FMargin(0.0f), HAlign_Left, VAlign_Top},
+		{"column", NewObject<UVerticalBoxSlot>(), FMargin(0.0f), HAlign_Fill, VAlign_Fill},
+	};
+	for (const auto& Case : Cases)
+	{
+		EXPECT_EQ(Case.Slot->GetPadding(), Case.Padding) << Case.Kind;
+		EXPECT_EQ(Case.Slot->GetHorizontalAlignment(), Case.HAlign) << Case.Kind;
+		EXPECT_EQ(Case.Slot->GetVerticalAlignment(), Case.VAlign) << Case.Kind;
+	}
+
+	// A 100 x 30 block in a size box and in an overlay, each filling the 1920 x 1080 screen.
+	UOverlay* Stack = Screen.Make<UOverlay>();
+	USizeBox* Frame = Screen.Make<USizeBox>();
+	Stack->AddChildToOverlay(Frame)->SetHorizontalAlignment(HAlign_Fill);
+	CastChecked<UOverlaySlot>(Frame->Slot)->SetVerticalAlignment(VAlign_Fill);
+	USizeBoxSlot* FrameSlot = CastChecked<USizeBoxSlot>(Frame->SetContent(Screen.Block(Red, 100.0f, 30.0f)));
+	FrameSlot->SetPadding(FMargin(10.0f, 20.0f, 0.0f, 0.0f));
+	FrameSlot->SetHorizontalAlignment(HAlign_Right);
+	FrameSlot->SetVerticalAlignment(VAlign_Bottom);
+	UOverlaySlot* BlueSlot = Stack->AddChildToOverlay(Screen.Block(Blue, 100.0f, 30.0f));
+	Screen.Show(Stack);
+	ASSERT_EQ(FTreeScreen::BoxesOf(Red).Num(), 1);
+	EXPECT_EQ(FTreeScreen::BoxesOf(Red)[0].Position, FVector2D(1820.0, 1050.0));
+	ASSERT_EQ(FTreeScreen::BoxesOf(Blue).Num(), 1);
+	EXPECT_EQ(FTreeScreen::BoxesOf(Blue)[0].Position, FVector2D(0.0, 0.0));
+
+	FrameSlot->SetHorizontalAlignment(HAlign_Left);
+	FrameSlot->SetVerticalAlignment(VAlign_Top);
+	BlueSlot->SetPadding(FMargin(0.0f, 0.0f, 40.0f, 50.0f));
+	BlueSlot->SetHorizontalAlignment(HAlign_Right);
+	BlueSlot->SetVerticalAlignment(VAlign_Bottom);
+	Screen.Harness.Tick(1);
+	ASSERT_EQ(FTreeScreen::BoxesOf(Red).Num(), 1);
+	EXPECT_EQ(FTreeScreen::BoxesOf(Red)[0].Position, FVector2D(10.0, 20.0));
+	EXPECT_EQ(FTreeScreen::BoxesOf(Red)[0].Size, FVector2D(100.0, 30.0));
+	ASSERT_EQ(FTreeScreen::BoxesOf(Blue).Num(), 1);
+	EXPECT_EQ(FTreeScreen::BoxesOf(Blue)[0].Position, FVector2D(1780.0, 1000.0));
 }
 
 TEST(WidgetTreeTest, CollapsedTakesNoSpaceHiddenKeepsItAndNeitherPaints)

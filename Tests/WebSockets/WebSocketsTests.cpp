@@ -72,21 +72,23 @@ namespace
 			FWebSocketsModule::Get().SetCACertificatePem(FString());
 		}
 
-		// A socket to the room, connected, with its events in Log.
-		TSharedPtr<IWebSocket> ConnectToRoom()
+		// A socket to the room, connected, with its events in SocketLog.
+		TSharedPtr<IWebSocket> ConnectToRoom(FSocketLog& SocketLog)
 		{
 			TMap<FString, FString> Headers;
 			Headers.Add(TEXT("Authorization"), TEXT("Bearer tok-1"));
 			const std::string Base = "ws" + Site.Url().substr(4);
 			TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FromUtf8(Base + RoomPath), FString(), Headers);
-			Log.Watch(*Socket);
+			SocketLog.Watch(*Socket);
 			Socket->Connect();
-			EXPECT_EQ(Log.Events(), 0);
-			EXPECT_TRUE(PumpCoreTickerUntil([&]() { return Log.Events() > 0; }));
-			EXPECT_EQ(Log.Connected, 1);
+			EXPECT_EQ(SocketLog.Events(), 0);
+			EXPECT_TRUE(PumpCoreTickerUntil([&]() { return SocketLog.Events() > 0; }));
+			EXPECT_EQ(SocketLog.Connected, 1);
 			EXPECT_TRUE(Socket->IsConnected());
 			return Socket;
 		}
+
+		TSharedPtr<IWebSocket> ConnectToRoom() { return ConnectToRoom(Log); }
 
 		StandInSite Site;
 		FSocketLog Log;
@@ -389,6 +391,42 @@ TEST_F(WebSocketTest, ASocketLetGoWhileClosingStillCloses)
 	EXPECT_EQ(Site.SocketEnds()[0].Code, 1000);
 	EXPECT_EQ(Site.SocketEnds()[0].Reason, "left");
 	EXPECT_TRUE(Site.SocketEnds()[0].bByClient);
+}
+
+// Sockets live side by side: one made while another is open closes and goes first, and the
+// other still carries messages both ways (its own connection and TLS set-up are left whole and
+// are given back in full when it goes as well).
+TEST_F(WebSocketTest, SocketsOpenSideBySideEachGoWhole)
+{
+	FSocketLog FirstLog;
+	TSharedPtr<IWebSocket> First = ConnectToRoom(FirstLog);
+	ASSERT_TRUE(First.IsValid());
+	TSharedPtr<IWebSocket> Second = ConnectToRoom();
+	ASSERT_TRUE(Second.IsValid());
+	ASSERT_EQ(Site.OpenSocketCount(), 2u);
+
+	const TWeakPtr<IWebSocket> FirstWatched = First;
+	First->Close(1000, TEXT("first"));
+	First.Reset();
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketEnds().size() == 1 && !FirstWatched.IsValid(); }));
+	EXPECT_EQ(Site.SocketEnds()[0].Reason, "first");
+	ASSERT_EQ(FirstLog.Closes.size(), 1u);
+	EXPECT_TRUE(FirstLog.Closes[0].bWasClean);
+
+	Second->Send(TEXT("still here"));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return Site.SocketMessages().size() == 1; }));
+	EXPECT_EQ(Site.SocketMessages()[0].Text, "still here");
+	EXPECT_EQ(Site.SendText("to the second"), 1u);
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Messages.empty(); }));
+	EXPECT_EQ(Log.Messages, std::vector<std::string>{"to the second"});
+
+	Second->Close(1000, TEXT("second"));
+	ASSERT_TRUE(PumpCoreTickerUntil([&]() { return !Log.Closes.empty(); }));
+	EXPECT_EQ(Log.Closes[0].Reason, "second");
+	EXPECT_TRUE(Log.Closes[0].bWasClean);
+	EXPECT_TRUE(Log.Errors.empty());
+	EXPECT_TRUE(FirstLog.Errors.empty());
+	EXPECT_TRUE(FirstLog.Messages.empty());
 }
 
 // A proxy named by the environment never sees a websocket to this machine.

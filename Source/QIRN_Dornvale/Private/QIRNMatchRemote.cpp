@@ -32,6 +32,24 @@ namespace
 		return Speed + (Raw - Speed) * FMath::Min(6.0f * DeltaSeconds, 1.0f);
 	}
 
+	// Takes out the entries whose rows the sampled snapshots no longer have, with the actor each
+	// shows.
+	template <typename EntryType, typename RowType, typename ActorType>
+	void RemoveGone(TMap<int32, EntryType>& Entries, const TMap<int32, RowType>& Rows, TWeakObjectPtr<ActorType> EntryType::*Actor)
+	{
+		for (auto It = Entries.CreateIterator(); It; ++It)
+		{
+			if (!Rows.Contains(It->Key))
+			{
+				if (ActorType* Shown = (It->Value.*Actor).Get())
+				{
+					Shown->Destroy();
+				}
+				It.RemoveCurrent();
+			}
+		}
+	}
+
 	FString GunAt(int32 Index)
 	{
 		const TArray<FString>& Keys = QIRNRules::GetGunKeys();
@@ -170,17 +188,7 @@ void UQIRNMatch::UpdateEnemies(float DeltaSeconds)
 		const FVector Pose = Row.Position - FVector(0.0, 0.0, FMath::Max(Puppet->DeathTime - SinkAfterSeconds, 0.0f) * SinkSpeed);
 		Puppet->ApplyPose(Pose, Row.Yaw, DeltaSeconds);
 	}
-	for (auto It = Enemies.CreateIterator(); It; ++It)
-	{
-		if (!Rows.Contains(It->Key))
-		{
-			if (AQIRNPuppet* Puppet = It->Value.Puppet.Get())
-			{
-				Puppet->Destroy();
-			}
-			It.RemoveCurrent();
-		}
-	}
+	RemoveGone(Enemies, Rows, &FQIRNRemoteEnemy::Puppet);
 }
 
 void UQIRNMatch::UpdateEntities(float DeltaSeconds)
@@ -212,17 +220,7 @@ void UQIRNMatch::UpdateEntities(float DeltaSeconds)
 			Body->SetActorHiddenInGame(bHidden);
 		}
 	}
-	for (auto It = Entities.CreateIterator(); It; ++It)
-	{
-		if (!Rows.Contains(It->Key))
-		{
-			if (AQIRNGadget* Body = It->Value.Body.Get())
-			{
-				Body->Destroy();
-			}
-			It.RemoveCurrent();
-		}
-	}
+	RemoveGone(Entities, Rows, &FQIRNRemoteEntity::Body);
 }
 
 void UQIRNMatch::UpdatePickups(float DeltaSeconds)

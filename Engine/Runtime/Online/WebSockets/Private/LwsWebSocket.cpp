@@ -3,6 +3,8 @@
 #include "HAL/PlatformTime.h"
 #include "HostLookup.h"
 
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
 #include <algorithm>
@@ -344,6 +346,11 @@ bool FLwsWebSocket::OpenContext(const std::string& ProxyAddress)
 		{LocalProtocolName, &FLwsWebSocket::ServiceCallback, 0, 0, 0, nullptr, 0},
 		{nullptr, nullptr, 0, 0, 0, nullptr, 0},
 	};
+	ClientTls = NewClientTls();
+	if (!ClientTls)
+	{
+		return false;
+	}
 	lws_context_creation_info Info;
 	std::memset(&Info, 0, sizeof(Info));
 	Info.port = CONTEXT_PORT_NO_LISTEN;
@@ -359,19 +366,48 @@ bool FLwsWebSocket::OpenContext(const std::string& ProxyAddress)
 	// libwebsockets from reading the http_proxy variable itself.
 	Info.http_proxy_address = ProxyAddress.c_str();
 	Info.http_proxy_port = ProxyAddress.empty() ? 0 : static_cast<unsigned int>(ProxyPort);
-	// Only these certificates are trusted; without them libwebsockets would read a folder
-	// relative to the working folder.
-	if (!CACertificatePem.empty())
-	{
-		Info.client_ssl_ca_mem = CACertificatePem.data();
-		Info.client_ssl_ca_mem_len = static_cast<unsigned int>(CACertificatePem.size());
-	}
-	else
-	{
-		Info.client_ssl_ca_filepath = SystemCAFile.c_str();
-	}
+	Info.provided_client_ssl_ctx = ClientTls;
 	Context = lws_create_context(&Info);
+	if (!Context)
+	{
+		SSL_CTX_free(ClientTls);
+		ClientTls = nullptr;
+	}
 	return Context != nullptr;
+}
+
+SSL_CTX* FLwsWebSocket::NewClientTls() const
+{
+	SSL_CTX* Tls = SSL_CTX_new(TLS_client_method());
+	if (!Tls)
+	{
+		return nullptr;
+	}
+	SSL_CTX_set_options(Tls, SSL_OP_NO_COMPRESSION);
+	SSL_CTX_set_mode(Tls, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER | SSL_MODE_RELEASE_BUFFERS);
+	if (!Address.IsSecure())
+	{
+		return Tls;
+	}
+	// Only these certificates are trusted: not the library's default paths, nor a folder
+	// relative to the working folder. A certificate that cannot be read is not trusted, and the
+	// handshake then fails.
+	if (CACertificatePem.empty())
+	{
+		SSL_CTX_load_verify_locations(Tls, SystemCAFile.c_str(), nullptr);
+		return Tls;
+	}
+	BIO* Pem = BIO_new_mem_buf(CACertificatePem.data(), static_cast<int>(CACertificatePem.size()));
+	X509_STORE* Store = SSL_CTX_get_cert_store(Tls);
+	while (X509* Certificate = Pem ? PEM_read_bio_X509(Pem, nullptr, nullptr, nullptr) : nullptr)
+	{
+		X509_STORE_add_cert(Store, Certificate);
+		X509_free(Certificate);
+	}
+	BIO_free(Pem);
+	// The end of the text shows as a read error; it is no news.
+	ERR_clear_error();
+	return Tls;
 }
 
 void FLwsWebSocket::DestroyContext()
@@ -386,6 +422,8 @@ void FLwsWebSocket::DestroyContext()
 		lws_context_destroy(Destroyed);
 		bDestroying = bWasDestroying;
 	}
+	SSL_CTX_free(ClientTls);
+	ClientTls = nullptr;
 	Wsi = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "Misc/NetworkUrl.h"
 
 #include <libwebsockets.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <memory>
@@ -89,6 +90,9 @@ private:
 	int WriteNext(lws* Wsi);
 	// A context of its own, going through the proxy at the numeric ProxyAddress unless empty.
 	bool OpenContext(const std::string& ProxyAddress);
+	// The client TLS context the socket's context uses: trusting the certificates of
+	// CACertificatePem or SystemCAFile for wss, none for ws.
+	SSL_CTX* NewClientTls() const;
 	// Reads the proxy of http_proxy for an address that is not this machine's; false when the
 	// variable names none that can be used.
 	bool ReadProxy();
@@ -115,6 +119,9 @@ private:
 	double ConnectStartSeconds = 0.0;
 	double CloseStartSeconds = 0.0;
 	lws_context* Context = nullptr;
+	// Owned here, not by Context: libwebsockets 4.1 gives back a client TLS context of its own
+	// making only when no other context was made after it.
+	SSL_CTX* ClientTls = nullptr;
 	lws* Wsi = nullptr;
 	bool bActivity = false;
 	bool bDestroying = false;

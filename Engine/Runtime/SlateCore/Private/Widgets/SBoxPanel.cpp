@@ -1,41 +1,6 @@
 #include "Widgets/SBoxPanel.h"
 #include "Layout/LayoutUtils.h"
 
-void SBoxPanel::Construct(const FArguments& InArgs)
-{
-	for (const FSlot& Slot : InArgs.Slots)
-	{
-		AddSlot() = Slot;
-	}
-	AdoptSlots();
-}
-
-SBoxPanel::FSlot& SBoxPanel::AddSlot()
-{
-	return *Slots.Add_GetRef(MakeShared<FSlot>());
-}
-
-void SBoxPanel::RemoveSlot(const TSharedRef<SWidget>& Widget)
-{
-	Slots.RemoveAll([&Widget](const TSharedRef<FSlot>& Slot) { return Slot->Widget == Widget; });
-}
-
-void SBoxPanel::AdoptSlots()
-{
-	for (const TSharedRef<FSlot>& Slot : Slots)
-	{
-		AdoptChild(Slot->Widget);
-	}
-}
-
-void SBoxPanel::GetAllChildren(TArray<TSharedRef<SWidget>>& OutChildren) const
-{
-	for (const TSharedRef<FSlot>& Slot : Slots)
-	{
-		OutChildren.Add(Slot->Widget);
-	}
-}
-
 FVector2D SBoxPanel::ComputeDesiredSize(float) const
 {
 	double Along = 0.0;

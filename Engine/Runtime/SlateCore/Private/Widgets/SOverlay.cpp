@@ -1,41 +1,6 @@
 #include "Widgets/SOverlay.h"
 #include "Layout/LayoutUtils.h"
 
-void SOverlay::Construct(const FArguments& InArgs)
-{
-	for (const FOverlaySlot& Slot : InArgs.Slots)
-	{
-		AddSlot() = Slot;
-	}
-	AdoptSlots();
-}
-
-SOverlay::FOverlaySlot& SOverlay::AddSlot()
-{
-	return *Slots.Add_GetRef(MakeShared<FOverlaySlot>());
-}
-
-void SOverlay::RemoveSlot(const TSharedRef<SWidget>& Widget)
-{
-	Slots.RemoveAll([&Widget](const TSharedRef<FOverlaySlot>& Slot) { return Slot->Widget == Widget; });
-}
-
-void SOverlay::AdoptSlots()
-{
-	for (const TSharedRef<FOverlaySlot>& Slot : Slots)
-	{
-		AdoptChild(Slot->Widget);
-	}
-}
-
-void SOverlay::GetAllChildren(TArray<TSharedRef<SWidget>>& OutChildren) const
-{
-	for (const TSharedRef<FOverlaySlot>& Slot : Slots)
-	{
-		OutChildren.Add(Slot->Widget);
-	}
-}
-
 FVector2D SOverlay::ComputeDesiredSize(float) const
 {
 	FVector2D Size = FVector2D::ZeroVector;

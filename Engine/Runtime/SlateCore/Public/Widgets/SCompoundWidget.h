@@ -1,16 +1,10 @@
 #pragma once
 
-#include "Layout/Margin.h"
-#include "Types/SlateEnums.h"
-#include "Widgets/SNullWidget.h"
+#include "Widgets/SlotBase.h"
 
 // The one slot of a widget with one child: the child, its padding and alignment.
-struct FSingleWidgetChildSlot
+struct FSingleWidgetChildSlot : TBasicLayoutWidgetSlot<FSingleWidgetChildSlot>
 {
-	TSharedRef<SWidget> Widget = SNullWidget::NullWidget;
-	FMargin SlotPadding;
-	EHorizontalAlignment HAlignment = HAlign_Fill;
-	EVerticalAlignment VAlignment = VAlign_Fill;
 };
 
 // A widget with one child in ChildSlot, placed by the slot's padding and alignment. Its colour
@@ -23,6 +17,8 @@ public:
 	void SetPadding(const FMargin& InPadding) { ChildSlot.SlotPadding = InPadding; }
 	void SetHAlign(EHorizontalAlignment InHAlign) { ChildSlot.HAlignment = InHAlign; }
 	void SetVAlign(EVerticalAlignment InVAlign) { ChildSlot.VAlignment = InVAlign; }
+	// The child's place in the widget.
+	FSlotPlacement& GetChildPlacement() { return ChildSlot; }
 	void SetColorAndOpacity(const FLinearColor& InColor) { ColorAndOpacity = InColor; }
 
 	void ArrangeChildren(const FGeometry& AllottedGeometry, FArrangedChildren& ArrangedChildren) const override;

@@ -33,14 +33,14 @@ UBoxSlot::UBoxSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectIn
 void UBoxSlot::BuildSlot(SBoxPanel::FSlot* InSlot)
 {
 	SlateSlot = InSlot;
-	Apply();
+	BuildPlacement(InSlot);
 }
 
 void UBoxSlot::Apply()
 {
+	Super::Apply();
 	if (SlateSlot)
 	{
-		SlateSlot->Padding(Padding).HAlign(HorizontalAlignment).VAlign(VerticalAlignment);
 		if (Size.SizeRule == ESlateSizeRule::Automatic)
 		{
 			SlateSlot->AutoWidth();
@@ -52,27 +52,9 @@ void UBoxSlot::Apply()
 	}
 }
 
-void UBoxSlot::SetPadding(const FMargin& InPadding)
-{
-	Padding = InPadding;
-	Apply();
-}
-
 void UBoxSlot::SetSize(const FSlateChildSize& InSize)
 {
 	Size = InSize;
-	Apply();
-}
-
-void UBoxSlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
-{
-	HorizontalAlignment = InHorizontalAlignment;
-	Apply();
-}
-
-void UBoxSlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
-{
-	VerticalAlignment = InVerticalAlignment;
 	Apply();
 }
 

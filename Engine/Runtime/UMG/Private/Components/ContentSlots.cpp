@@ -7,106 +7,27 @@ USizeBoxSlot::USizeBoxSlot(const FObjectInitializer& ObjectInitializer) : Super(
 
 void USizeBoxSlot::BuildSlot(SCompoundWidget* InWidget)
 {
-	SlateWidget = InWidget;
-	Apply();
+	BuildPlacement(InWidget ? &InWidget->GetChildPlacement() : nullptr);
 }
 
-void USizeBoxSlot::Apply()
+UBorderSlot::UBorderSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
-	if (SlateWidget)
-	{
-		SlateWidget->SetPadding(Padding);
-		SlateWidget->SetHAlign(HorizontalAlignment);
-		SlateWidget->SetVAlign(VerticalAlignment);
-	}
+	Padding = FMargin(4.0f, 2.0f);
 }
-
-void USizeBoxSlot::SetPadding(const FMargin& InPadding)
-{
-	Padding = InPadding;
-	Apply();
-}
-
-void USizeBoxSlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
-{
-	HorizontalAlignment = InHorizontalAlignment;
-	Apply();
-}
-
-void USizeBoxSlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
-{
-	VerticalAlignment = InVerticalAlignment;
-	Apply();
-}
-
-UBorderSlot::UBorderSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
 
 void UBorderSlot::BuildSlot(SCompoundWidget* InWidget)
 {
-	SlateWidget = InWidget;
-	Apply();
+	BuildPlacement(InWidget ? &InWidget->GetChildPlacement() : nullptr);
 }
 
-void UBorderSlot::Apply()
+UButtonSlot::UButtonSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
 {
-	if (SlateWidget)
-	{
-		SlateWidget->SetPadding(Padding);
-		SlateWidget->SetHAlign(HorizontalAlignment);
-		SlateWidget->SetVAlign(VerticalAlignment);
-	}
+	Padding = FMargin(4.0f, 2.0f);
+	HorizontalAlignment = HAlign_Center;
+	VerticalAlignment = VAlign_Center;
 }
-
-void UBorderSlot::SetPadding(const FMargin& InPadding)
-{
-	Padding = InPadding;
-	Apply();
-}
-
-void UBorderSlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
-{
-	HorizontalAlignment = InHorizontalAlignment;
-	Apply();
-}
-
-void UBorderSlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
-{
-	VerticalAlignment = InVerticalAlignment;
-	Apply();
-}
-
-UButtonSlot::UButtonSlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
 
 void UButtonSlot::BuildSlot(SCompoundWidget* InWidget)
 {
-	SlateWidget = InWidget;
-	Apply();
-}
-
-void UButtonSlot::Apply()
-{
-	if (SlateWidget)
-	{
-		SlateWidget->SetPadding(Padding);
-		SlateWidget->SetHAlign(HorizontalAlignment);
-		SlateWidget->SetVAlign(VerticalAlignment);
-	}
-}
-
-void UButtonSlot::SetPadding(const FMargin& InPadding)
-{
-	Padding = InPadding;
-	Apply();
-}
-
-void UButtonSlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
-{
-	HorizontalAlignment = InHorizontalAlignment;
-	Apply();
-}
-
-void UButtonSlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
-{
-	VerticalAlignment = InVerticalAlignment;
-	Apply();
+	BuildPlacement(InWidget ? &InWidget->GetChildPlacement() : nullptr);
 }

@@ -1,38 +1,15 @@
 #include "Components/Overlay.h"
 #include "Components/OverlaySlot.h"
 
-UOverlaySlot::UOverlaySlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer) {}
+UOverlaySlot::UOverlaySlot(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)
+{
+	HorizontalAlignment = HAlign_Left;
+	VerticalAlignment = VAlign_Top;
+}
 
 void UOverlaySlot::BuildSlot(SOverlay::FOverlaySlot* InSlot)
 {
-	SlateSlot = InSlot;
-	Apply();
-}
-
-void UOverlaySlot::Apply()
-{
-	if (SlateSlot)
-	{
-		SlateSlot->Padding(Padding).HAlign(HorizontalAlignment).VAlign(VerticalAlignment);
-	}
-}
-
-void UOverlaySlot::SetPadding(const FMargin& InPadding)
-{
-	Padding = InPadding;
-	Apply();
-}
-
-void UOverlaySlot::SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment)
-{
-	HorizontalAlignment = InHorizontalAlignment;
-	Apply();
-}
-
-void UOverlaySlot::SetVerticalAlignment(EVerticalAlignment InVerticalAlignment)
-{
-	VerticalAlignment = InVerticalAlignment;
-	Apply();
+	BuildPlacement(InSlot);
 }
 
 UOverlay::UOverlay(const FObjectInitializer& ObjectInitializer) : Super(ObjectInitializer)

@@ -1,37 +1,20 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "Components/PanelSlot.h"
-#include "Layout/Margin.h"
-#include "Types/SlateEnums.h"
+#include "Components/AlignedPanelSlot.h"
 #include "SizeBoxSlot.generated.h"
 
 class SCompoundWidget;
 
 // The one slot of a USizeBox: its child's padding and alignment.
 UCLASS()
-class USizeBoxSlot : public UPanelSlot
+class USizeBoxSlot : public UAlignedPanelSlot
 {
 	GENERATED_BODY()
 
 public:
 	USizeBoxSlot(const FObjectInitializer& ObjectInitializer = FObjectInitializer::Get());
 
-	void SetPadding(const FMargin& InPadding);
-	const FMargin& GetPadding() const { return Padding; }
-	void SetHorizontalAlignment(EHorizontalAlignment InHorizontalAlignment);
-	EHorizontalAlignment GetHorizontalAlignment() const { return HorizontalAlignment; }
-	void SetVerticalAlignment(EVerticalAlignment InVerticalAlignment);
-	EVerticalAlignment GetVerticalAlignment() const { return VerticalAlignment; }
-
 	// The Slate widget whose child slot this one sets, while in the panel.
 	void BuildSlot(SCompoundWidget* InWidget);
-
-private:
-	void Apply();
-
-	SCompoundWidget* SlateWidget = nullptr;
-	FMargin Padding;
-	EHorizontalAlignment HorizontalAlignment = HAlign_Fill;
-	EVerticalAlignment VerticalAlignment = VAlign_Fill;
 };

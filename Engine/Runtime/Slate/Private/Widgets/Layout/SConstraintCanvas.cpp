@@ -1,40 +1,5 @@
 #include "Widgets/Layout/SConstraintCanvas.h"
 
-void SConstraintCanvas::Construct(const FArguments& InArgs)
-{
-	for (const FSlot& Slot : InArgs.Slots)
-	{
-		AddSlot() = Slot;
-	}
-	AdoptSlots();
-}
-
-SConstraintCanvas::FSlot& SConstraintCanvas::AddSlot()
-{
-	return *Slots.Add_GetRef(MakeShared<FSlot>());
-}
-
-void SConstraintCanvas::RemoveSlot(const TSharedRef<SWidget>& Widget)
-{
-	Slots.RemoveAll([&Widget](const TSharedRef<FSlot>& Slot) { return Slot->Widget == Widget; });
-}
-
-void SConstraintCanvas::AdoptSlots()
-{
-	for (const TSharedRef<FSlot>& Slot : Slots)
-	{
-		AdoptChild(Slot->Widget);
-	}
-}
-
-void SConstraintCanvas::GetAllChildren(TArray<TSharedRef<SWidget>>& OutChildren) const
-{
-	for (const TSharedRef<FSlot>& Slot : Slots)
-	{
-		OutChildren.Add(Slot->Widget);
-	}
-}
-
 FVector2D SConstraintCanvas::ComputeDesiredSize(float) const
 {
 	FVector2D Size = FVector2D::ZeroVector;
