@@ -2,12 +2,14 @@
 // by name: classes, properties, functions, remote calls, structures, the enumeration, and the
 // defaults the generated constructors give.
 
+#include "Components/CanvasPanelSlot.h"
 #include "QIRNAudio.h"
 #include "QIRNFxActor.h"
 #include "QIRNGadget.h"
 #include "QIRNGameState.h"
 #include "QIRNGraphics.h"
 #include "QIRNHudLibrary.h"
+#include "QIRNHudWidget.h"
 #include "QIRNLoadingCover.h"
 #include "QIRNLobby.h"
 #include "QIRNMatch.h"
@@ -27,6 +29,7 @@
 #include "QIRNTourWidget.h"
 #include "QIRNUiAction.h"
 #include "QIRNUiBase.h"
+#include "QIRNViewmodel.h"
 #include "QIRNWebBridge.h"
 #include "QIRNWebUi.h"
 #include "ScriptMembers.h"
@@ -143,6 +146,8 @@ const FClassRow Classes[] = {
 	{TEXT("QIRNGadget"), TEXT("Actor"), CLASS_NotPlaceable, 0},
 	{TEXT("QIRNMatchMode"), TEXT("GameModeBase"), CLASS_None, 0},
 	{TEXT("QIRNMatchController"), TEXT("PlayerController"), CLASS_None, 0},
+	{TEXT("QIRNSoldier"), TEXT("Character"), CLASS_None, 0},
+	{TEXT("QIRNViewmodel"), TEXT("SceneComponent"), CLASS_None, 0},
 	{TEXT("QIRNPuppet"), TEXT("Actor"), CLASS_NotPlaceable, 0},
 	{TEXT("QIRNPuppetAnim"), TEXT("AnimInstance"), CLASS_None, 0},
 	{TEXT("QIRNUiBase"), TEXT("UserWidget"), CLASS_Abstract, 0},
@@ -158,6 +163,7 @@ const FClassRow Classes[] = {
 	{TEXT("QIRNWebUi"), TEXT("GameInstanceSubsystem"), CLASS_None, 0},
 	{TEXT("QIRNGameState"), TEXT("GameStateBase"), CLASS_None, 6},
 	{TEXT("QIRNPlayerState"), TEXT("PlayerState"), CLASS_None, 5},
+	{TEXT("QIRNHudWidget"), TEXT("QIRNUiBase"), CLASS_None, 0},
 };
 
 struct FPropertyRow
@@ -186,6 +192,10 @@ const FPropertyRow Properties[] = {
 	{TEXT("QIRNGadget"), TEXT("Ring"), "TObjectPtr<UDecalComponent>", Transient | Component | Public},
 	{TEXT("QIRNGadget"), TEXT("RingMid"), "TObjectPtr<UMaterialInstanceDynamic>", Transient | Public},
 	{TEXT("QIRNGadget"), TEXT("LampMid"), "TObjectPtr<UMaterialInstanceDynamic>", Transient | Public},
+	{TEXT("QIRNSoldier"), TEXT("Camera"), "TObjectPtr<UCameraComponent>", VisibleAnywhere | Component | Public},
+	{TEXT("QIRNSoldier"), TEXT("Viewmodel"), "TObjectPtr<UQIRNViewmodel>", VisibleAnywhere | Component | Public},
+	{TEXT("QIRNViewmodel"), TEXT("Holder"), "TObjectPtr<USceneComponent>", Transient | Component | Private},
+	{TEXT("QIRNViewmodel"), TEXT("MeshComps"), "TArray<TObjectPtr<UStaticMeshComponent>>", Transient | Components | Private},
 	{TEXT("QIRNPuppet"), TEXT("Body"), "TObjectPtr<USkeletalMeshComponent>", VisibleAnywhere | Component | Public},
 	{TEXT("QIRNPuppet"), TEXT("Gun"), "TObjectPtr<UStaticMeshComponent>", VisibleAnywhere | Component | Public},
 	{TEXT("QIRNUiBase"), TEXT("Actions"), "TArray<TObjectPtr<UQIRNUiAction>>", Transient | Private},
@@ -199,6 +209,38 @@ const FPropertyRow Properties[] = {
 	{TEXT("QIRNTourWidget"), TEXT("HallWing"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
 	{TEXT("QIRNTourWidget"), TEXT("FactText"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
 	{TEXT("QIRNTourWidget"), TEXT("Hint"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("Vignette"), "TObjectPtr<UImage>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("CrossRoot"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("CrossBars"), "TArray<TObjectPtr<UCanvasPanelSlot>>", Transient | Components | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HitMarker"), "TObjectPtr<UImage>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ObjKicker"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ObjMain"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ObjSub"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ObjBar"), "TObjectPtr<USizeBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("NetChip"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("NetChipBox"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ScoreBox"), "TObjectPtr<UVerticalBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("ScorePanel"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HpValue"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HpName"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HpTrail"), "TObjectPtr<USizeBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HpBar"), "TObjectPtr<USizeBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HpFill"), "TObjectPtr<UBorder>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("WeaponPanel"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("WeaponName"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("AmmoValue"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("AmmoMax"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("AmmoWarn"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("Pips"), "TObjectPtr<UHorizontalBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("PromptBox"), "TObjectPtr<UVerticalBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("DownPanel"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndPanel"), "TObjectPtr<UWidget>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndKicker"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndTitle"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndSub"), "TObjectPtr<UTextBlock>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndStats"), "TObjectPtr<UHorizontalBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("EndPrompt"), "TObjectPtr<UHorizontalBox>", Transient | Component | Private},
+	{TEXT("QIRNHudWidget"), TEXT("HudRoot"), "TObjectPtr<UWidget>", Transient | Component | Private},
 	{TEXT("QIRNMenuWidget"), TEXT("Switcher"), "TObjectPtr<UWidgetSwitcher>", Transient | Component | Private},
 	{TEXT("QIRNMenuWidget"), TEXT("Backdrop"), "TObjectPtr<UImage>", Transient | Component | Private},
 	{TEXT("QIRNMenuWidget"), TEXT("NameBox"), "TObjectPtr<UEditableTextBox>", Transient | Component | Private},
@@ -560,6 +602,18 @@ TEST(ModuleReflection, GeneratedConstructorsSetTheDefaults)
 	EXPECT_FALSE(Menu->LastHovered.IsValid());
 
 	EXPECT_EQ(GetDefault<UQIRNTourWidget>()->ShownHall, -2);
+
+	const UQIRNHudWidget* Hud = GetDefault<UQIRNHudWidget>();
+	EXPECT_EQ(Hud->TrailFrac, 1.0f) << "the trailing health bar shows the whole bar";
+	EXPECT_EQ(Hud->LastHp, -1.0f) << "no health seen yet";
+	EXPECT_EQ(Hud->PipCount, -1) << "no ammunition pips drawn yet";
+	EXPECT_EQ(Hud->RefreshTimer, 0.0f);
+	EXPECT_FALSE(Hud->bEndShown) << "the end panel is not shown";
+	for (TFieldIterator<FObjectProperty> It(UQIRNHudWidget::StaticClass(), EFieldIteratorFlags::ExcludeSuper); It; ++It)
+	{
+		EXPECT_EQ(It->GetObjectPropertyValue_InContainer(Hud), nullptr) << TCHAR_TO_UTF8(*It->GetName()) << ": every widget reference null";
+	}
+	EXPECT_TRUE(MemberRef<TArray<TObjectPtr<UCanvasPanelSlot>>>(Hud, TEXT("CrossBars")).IsEmpty());
 
 	const UQIRNLoadingCover* Cover = GetDefault<UQIRNLoadingCover>();
 	EXPECT_EQ(Cover->Elapsed, 0.0f);

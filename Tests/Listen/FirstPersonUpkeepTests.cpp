@@ -18,6 +18,8 @@
 #include "QIRNTour.h"
 #include "UObject/AssetRegistry.h"
 #include "UObject/ScriptClass.h"
+#include "QIRNHudWidget.h"
+#include "UObject/UObjectIterator.h"
 #include "WorldHarness.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,12 @@ namespace
 		void SetUp() override
 		{
 			ASSERT_TRUE(Game.IsOpen());
+			// The listen-server HUD runs the same upkeep every frame; only the test's own is looked at.
+			Game.Tick(1);
+			for (TObjectIterator<UQIRNHudWidget> It; It; ++It)
+			{
+				It->RemoveFromParent();
+			}
 			Pawn = Cast<ACharacter>(Controller()->GetPawn());
 			ASSERT_NE(Pawn, nullptr);
 			ASSERT_NE(Input(), nullptr);

@@ -48,11 +48,11 @@ namespace ListenContent
 
 	inline double& HP(AActor* Actor) { return *Actor->GetClass()->FindPropertyByName(TEXT("Current HP"))->ContainerPtrToValuePtr<double>(Actor); }
 
-	// A character class with a double "Current HP" of 100 that the template's own damage event
+	// A character class with a replicated double "Current HP" of 100 that the template's own damage event
 	// lowers before the engine's damage delegate fires.
 	inline FScriptClassBuilder& WithHealth(FScriptClassBuilder& Builder)
 	{
-		Builder.AddProperty<double>(TEXT("Current HP"), 100.0);
+		Builder.AddProperty<double>(TEXT("Current HP"), 100.0, {}, CPF_Edit | CPF_BlueprintVisible | CPF_Net);
 		Builder.AddFunction(TEXT("ReceiveAnyDamage"), [](UObject* Self, void* Parms) { HP(Cast<AActor>(Self)) -= *static_cast<float*>(Parms); })
 			.AddParam<float>(TEXT("Damage"))
 			.AddParam<TObjectPtr<UObject>>(TEXT("DamageType"), CPF_None, {UDamageType::StaticClass()})

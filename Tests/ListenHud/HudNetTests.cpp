@@ -4,6 +4,7 @@
 #include "Components/VerticalBox.h"
 #include "ListenFixture.h"
 #include "ListenHudFixture.h"
+#include "ScriptMembers.h"
 #include "QIRNOnline.h"
 
 namespace
@@ -34,15 +35,15 @@ TEST_F(ListenTest, HostAndPlayerSeeTheirNetworkChipScoresAndEnd)
 	Harness.Tick(4, 0.1f);
 	UQIRNHudWidget* HostHud = HudOf(Server());
 	ASSERT_NE(HostHud, nullptr);
-	EXPECT_EQ(TextOf(HostHud->NetChip), TEXT("HOSTING ON YOUR NETWORK  \u00B7  ESC FOR DETAILS"));
-	EXPECT_EQ(HostHud->NetChipBox->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(HostHud->ScorePanel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(HostHud, TEXT("NetChip"))), TEXT("HOSTING ON YOUR NETWORK  \u00B7  ESC FOR DETAILS"));
+	EXPECT_EQ(ObjectMember<UWidget>(HostHud, TEXT("NetChipBox"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(HostHud, TEXT("ScorePanel"))->GetVisibility(), ESlateVisibility::Collapsed);
 
 	UQIRNOnline* Online = UQIRNOnline::Get(Server());
 	ASSERT_NE(Online, nullptr);
 	Online->HostJoinCode = TEXT("K7QX2M");
 	Harness.Tick(2, 0.1f);
-	EXPECT_EQ(TextOf(HostHud->NetChip), TEXT("HOSTING  \u00B7  CODE K7QX2M  \u00B7  ESC TO INVITE"));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(HostHud, TEXT("NetChip"))), TEXT("HOSTING  \u00B7  CODE K7QX2M  \u00B7  ESC TO INVITE"));
 	Online->HostJoinCode.Empty();
 
 	UGameInstance* Client = Join(TEXT("Bob"));
@@ -51,19 +52,19 @@ TEST_F(ListenTest, HostAndPlayerSeeTheirNetworkChipScoresAndEnd)
 	UQIRNHudWidget* ClientHud = HudOf(Client->GetWorld());
 	ASSERT_NE(ClientHud, nullptr);
 	EXPECT_EQ(ClientHud->GetOwningPlayer(), Client->GetWorld()->GetFirstPlayerController());
-	EXPECT_EQ(TextOf(ClientHud->NetChip), TEXT("ONLINE"));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(ClientHud, TEXT("NetChip"))), TEXT("ONLINE"));
 	for (UQIRNHudWidget* Hud : {HostHud, ClientHud})
 	{
-		EXPECT_EQ(Hud->ScorePanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-		EXPECT_EQ(Hud->ScoreBox->GetChildrenCount(), 3);
-		EXPECT_TRUE(TextOf(Hud->ObjSub).EndsWith(TEXT("TEAM DEATHS 0"))) << TCHAR_TO_UTF8(*TextOf(Hud->ObjSub));
+		EXPECT_EQ(ObjectMember<UWidget>(Hud, TEXT("ScorePanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+		EXPECT_EQ(ObjectMember<UVerticalBox>(Hud, TEXT("ScoreBox"))->GetChildrenCount(), 3);
+		EXPECT_TRUE(TextOf(ObjectMember<UTextBlock>(Hud, TEXT("ObjSub"))).EndsWith(TEXT("TEAM DEATHS 0"))) << TCHAR_TO_UTF8(*TextOf(ObjectMember<UTextBlock>(Hud, TEXT("ObjSub"))));
 	}
 
 	State()->bMatchOver = true;
 	Harness.Tick(4, 0.1f);
-	EXPECT_EQ(HostHud->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(ClientHud->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(RowTexts(HostHud->EndPrompt), TEXT("ENTER|PLAY AGAIN|ESC|PAUSE MENU"));
-	EXPECT_EQ(RowTexts(ClientHud->EndPrompt), TEXT("WAITING FOR THE HOST TO START THE NEXT ROUND|ESC|PAUSE MENU"));
-	EXPECT_EQ(TextOf(ClientHud->EndTitle), TEXT("MUSEUM SECURED"));
+	EXPECT_EQ(ObjectMember<UWidget>(HostHud, TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(ClientHud, TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(RowTexts(ObjectMember<UHorizontalBox>(HostHud, TEXT("EndPrompt"))), TEXT("ENTER|PLAY AGAIN|ESC|PAUSE MENU"));
+	EXPECT_EQ(RowTexts(ObjectMember<UHorizontalBox>(ClientHud, TEXT("EndPrompt"))), TEXT("WAITING FOR THE HOST TO START THE NEXT ROUND|ESC|PAUSE MENU"));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(ClientHud, TEXT("EndTitle"))), TEXT("MUSEUM SECURED"));
 }

@@ -8,6 +8,7 @@
 #include "Components/VerticalBox.h"
 #include "Framework/Application/SlateApplication.h"
 #include "ListenHudFixture.h"
+#include "ScriptMembers.h"
 #include "QIRNHudLibrary.h"
 
 namespace
@@ -110,10 +111,10 @@ TEST_F(ListenHudTest, ObjectiveFollowsTheModeAndTheMatch)
 		State()->bMatchOver = false;
 		State()->MatchStartTime = static_cast<float>(State()->GetServerWorldTimeSeconds()) - 65.5f;
 		Frame(0.2f);
-		EXPECT_EQ(TextOf(Hud()->ObjKicker), Case.Kicker);
-		EXPECT_EQ(TextOf(Hud()->ObjMain), Case.Main);
-		EXPECT_EQ(TextOf(Hud()->ObjSub), Case.Sub);
-		EXPECT_NEAR(Hud()->ObjBar->WidthOverride, Case.Bar, 1e-3f);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("ObjKicker"))), Case.Kicker);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("ObjMain"))), Case.Main);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("ObjSub"))), Case.Sub);
+		EXPECT_NEAR(ObjectMember<USizeBox>(Hud(), TEXT("ObjBar"))->WidthOverride, Case.Bar, 1e-3f);
 		if (Other)
 		{
 			Other->GetPawn()->Destroy();
@@ -126,11 +127,11 @@ TEST_F(ListenHudTest, ObjectiveFollowsTheModeAndTheMatch)
 	State()->Mode = TEXT("coop");
 	State()->bMatchOver = false;
 	Frame(0.2f);
-	EXPECT_TRUE(TextOf(Hud()->ObjSub).EndsWith(TEXT("   \u00B7   TEAM DEATHS 2"))) << TCHAR_TO_UTF8(*TextOf(Hud()->ObjSub));
+	EXPECT_TRUE(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("ObjSub"))).EndsWith(TEXT("   \u00B7   TEAM DEATHS 2"))) << TCHAR_TO_UTF8(*TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("ObjSub"))));
 
 	// A standalone game shows no network chip.
-	EXPECT_EQ(TextOf(Hud()->NetChip), TEXT(""));
-	EXPECT_EQ(Hud()->NetChipBox->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("NetChip"))), TEXT(""));
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("NetChipBox"))->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
 TEST_F(ListenHudTest, ScoreboardShowsWithASecondPlayerAndIsRebuiltOnlyOnChange)
@@ -139,50 +140,50 @@ TEST_F(ListenHudTest, ScoreboardShowsWithASecondPlayerAndIsRebuiltOnlyOnChange)
 	Me()->IntruderKills = 4;
 	Me()->Deaths = 1;
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->ScorePanel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("ScorePanel"))->GetVisibility(), ESlateVisibility::Collapsed);
 
 	APlayerController* Other = AddPlayer(TEXT("Bartholomew_Quarter1"));
 	AQIRNPlayerState* Bart = Cast<AQIRNPlayerState>(Other->PlayerState);
 	Bart->IntruderKills = 6;
 	Bart->PlayerKills = 1;
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->ScorePanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(Rows(Hud()->ScoreBox), (TArray<FString>{TEXT("GUARD|INTR.|DEATHS"), TEXT("1   Bartholomew_Quar|6|0"), TEXT("2   Ada|4|1")}));
-	const UHorizontalBox* MyRow = Cast<UHorizontalBox>(Hud()->ScoreBox->GetChildAt(2));
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("ScorePanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(Rows(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))), (TArray<FString>{TEXT("GUARD|INTR.|DEATHS"), TEXT("1   Bartholomew_Quar|6|0"), TEXT("2   Ada|4|1")}));
+	const UHorizontalBox* MyRow = Cast<UHorizontalBox>(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))->GetChildAt(2));
 	ASSERT_NE(MyRow, nullptr);
 	EXPECT_EQ(ColorOf(FirstText(MyRow->GetChildAt(0))), HudColors::Accent);
 	EXPECT_EQ(ColorOf(FirstText(MyRow->GetChildAt(2))), HudColors::Accent);
-	const UHorizontalBox* OtherRow = Cast<UHorizontalBox>(Hud()->ScoreBox->GetChildAt(1));
+	const UHorizontalBox* OtherRow = Cast<UHorizontalBox>(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))->GetChildAt(1));
 	EXPECT_EQ(ColorOf(FirstText(OtherRow->GetChildAt(0))), HudColors::Text);
 	EXPECT_EQ(ColorOf(FirstText(OtherRow->GetChildAt(2))), HudColors::Muted);
 	EXPECT_EQ(Cast<USizeBox>(OtherRow->GetChildAt(0))->WidthOverride, 190.0f);
 	EXPECT_EQ(Cast<USizeBox>(OtherRow->GetChildAt(1))->WidthOverride, 64.0f);
 
 	// The same standings keep the rows; a change past the 16th letter of a name rebuilds them.
-	const UWidget* Header = Hud()->ScoreBox->GetChildAt(0);
+	const UWidget* Header = ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))->GetChildAt(0);
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->ScoreBox->GetChildAt(0), Header);
+	EXPECT_EQ(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))->GetChildAt(0), Header);
 	Bart->SetPlayerName(TEXT("Bartholomew_Quarter2"));
 	Frame(0.2f);
-	EXPECT_NE(Hud()->ScoreBox->GetChildAt(0), Header);
-	EXPECT_EQ(Rows(Hud()->ScoreBox)[1], TEXT("1   Bartholomew_Quar|6|0"));
+	EXPECT_NE(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))->GetChildAt(0), Header);
+	EXPECT_EQ(Rows(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox")))[1], TEXT("1   Bartholomew_Quar|6|0"));
 
 	// Deathmatch ranks and scores by player kills.
 	State()->Mode = TEXT("pvp");
 	Me()->PlayerKills = 2;
 	Frame(0.2f);
-	EXPECT_EQ(Rows(Hud()->ScoreBox), (TArray<FString>{TEXT("GUARD|KILLS|DEATHS"), TEXT("1   Ada|2|1"), TEXT("2   Bartholomew_Quar|1|0")}));
+	EXPECT_EQ(Rows(ObjectMember<UVerticalBox>(Hud(), TEXT("ScoreBox"))), (TArray<FString>{TEXT("GUARD|KILLS|DEATHS"), TEXT("1   Ada|2|1"), TEXT("2   Bartholomew_Quar|1|0")}));
 
 	Other->GetPawn()->Destroy();
 	Other->Destroy();
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->ScorePanel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("ScorePanel"))->GetVisibility(), ESlateVisibility::Collapsed);
 }
 
 TEST_F(ListenHudTest, PromptsFollowThePawnAndLightWhileTheirKeyIsHeld)
 {
 	Frame(0.2f);
-	EXPECT_EQ(Rows(Hud()->PromptBox), (TArray<FString>{TEXT("AIM"), TEXT("CROUCH"), TEXT("SPRINT"), TEXT("ROLL"), TEXT("DIVE"), TEXT("PAUSE")}));
+	EXPECT_EQ(Rows(ObjectMember<UVerticalBox>(Hud(), TEXT("PromptBox"))), (TArray<FString>{TEXT("AIM"), TEXT("CROUCH"), TEXT("SPRINT"), TEXT("ROLL"), TEXT("DIVE"), TEXT("PAUSE")}));
 	ASSERT_EQ(Hud()->PromptIcons.Num(), 6);
 	UImage* AimIcon = Hud()->PromptIcons[0].Get();
 	UTextBlock* AimLabel = Hud()->PromptLabels[0].Get();
@@ -218,7 +219,7 @@ TEST_F(ListenHudTest, PromptsFollowThePawnAndLightWhileTheirKeyIsHeld)
 	// A pawn that is down lists nothing.
 	SetHealth(0.0);
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->PromptBox->GetChildrenCount(), 0);
+	EXPECT_EQ(ObjectMember<UVerticalBox>(Hud(), TEXT("PromptBox"))->GetChildrenCount(), 0);
 	EXPECT_EQ(Hud()->PromptIcons.Num(), 0);
 }
 
@@ -266,22 +267,22 @@ TEST_F(ListenHudTest, EndPanelShowsTheResultOncePerMatch)
 		State()->MatchEndTime = 135.9f;
 		State()->bMatchOver = true;
 		Frame(0.2f);
-		EXPECT_EQ(Hud()->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-		EXPECT_EQ(TextOf(Hud()->EndKicker), Case.Kicker);
-		EXPECT_EQ(TextOf(Hud()->EndTitle), Case.Title);
-		EXPECT_EQ(ColorOf(Hud()->EndTitle), Case.TitleColor);
-		EXPECT_EQ(TextOf(Hud()->EndSub), Case.Sub);
-		EXPECT_EQ(Rows(Hud()->EndStats), Case.Stats);
-		EXPECT_EQ(RowText(Hud()->EndPrompt), TEXT("ENTER|PLAY AGAIN|ESC|PAUSE MENU"));
-		EXPECT_NEAR(Hud()->CrossRoot->GetRenderOpacity(), 0.0f, 0.05f);
+		EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("EndKicker"))), Case.Kicker);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("EndTitle"))), Case.Title);
+		EXPECT_EQ(ColorOf(ObjectMember<UTextBlock>(Hud(), TEXT("EndTitle"))), Case.TitleColor);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("EndSub"))), Case.Sub);
+		EXPECT_EQ(Rows(ObjectMember<UHorizontalBox>(Hud(), TEXT("EndStats"))), Case.Stats);
+		EXPECT_EQ(RowText(ObjectMember<UHorizontalBox>(Hud(), TEXT("EndPrompt"))), TEXT("ENTER|PLAY AGAIN|ESC|PAUSE MENU"));
+		EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot"))->GetRenderOpacity(), 0.0f, 0.05f);
 
 		// Filled once: later changes wait for the next match; a restart collapses the panel.
 		State()->WinnerName = TEXT("Someone");
 		Frame(0.2f);
-		EXPECT_EQ(TextOf(Hud()->EndTitle), Case.Title);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("EndTitle"))), Case.Title);
 		State()->bMatchOver = false;
 		Frame(0.2f);
-		EXPECT_EQ(Hud()->EndPanel->GetVisibility(), ESlateVisibility::Collapsed);
+		EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
 		if (Other)
 		{
 			Other->GetPawn()->Destroy();
@@ -296,6 +297,6 @@ TEST_F(ListenHudTest, EndPanelShowsTheResultOncePerMatch)
 	State()->Mode = TEXT("coop");
 	State()->bMatchOver = true;
 	Frame(0.2f);
-	EXPECT_EQ(Rows(Hud()->EndStats), (TArray<FString>{TEXT("INTRUDERS|7"), TEXT("DEATHS|2"), TEXT("ACCURACY|0%")}));
-	EXPECT_EQ(RowText(Hud()->EndPrompt), TEXT("START|PLAY AGAIN|VIEW|PAUSE MENU"));
+	EXPECT_EQ(Rows(ObjectMember<UHorizontalBox>(Hud(), TEXT("EndStats"))), (TArray<FString>{TEXT("INTRUDERS|7"), TEXT("DEATHS|2"), TEXT("ACCURACY|0%")}));
+	EXPECT_EQ(RowText(ObjectMember<UHorizontalBox>(Hud(), TEXT("EndPrompt"))), TEXT("START|PLAY AGAIN|VIEW|PAUSE MENU"));
 }

@@ -9,17 +9,18 @@
 #include "Components/SizeBox.h"
 #include "GameFramework/CharacterMovementComponent.h"
 #include "ListenHudFixture.h"
+#include "ScriptMembers.h"
 
 namespace
 {
 	// The bars' distance from the centre, from the top bar's slot.
 	double BarOffset(const UQIRNHudWidget* Hud)
 	{
-		const UCanvasPanel* Cross = Cast<UCanvasPanel>(Hud->CrossRoot);
+		const UCanvasPanel* Cross = Cast<UCanvasPanel>(ObjectMember<UWidget>(Hud, TEXT("CrossRoot")));
 		return -Cast<UCanvasPanelSlot>(Cross->GetChildAt(0)->Slot)->GetPosition().Y;
 	}
 
-	FLinearColor VignetteColor(const UQIRNHudWidget* Hud) { return Hud->Vignette->GetColorAndOpacity(); }
+	FLinearColor VignetteColor(const UQIRNHudWidget* Hud) { return ObjectMember<UImage>(Hud, TEXT("Vignette"))->GetColorAndOpacity(); }
 }
 
 TEST_F(ListenHudTest, HealthShowsItsShareOfTheMaximum)
@@ -53,18 +54,18 @@ TEST_F(ListenHudTest, HealthShowsItsShareOfTheMaximum)
 		SCOPED_TRACE(testing::Message() << Case.Hp << " of " << Case.MaxHp);
 		SetHealth(Case.Hp, Case.MaxHp);
 		Frame();
-		EXPECT_EQ(TextOf(Hud()->HpValue), FString(Case.Shown));
-		EXPECT_EQ(ColorOf(Hud()->HpValue), Case.ShownColor);
-		EXPECT_NEAR(Hud()->HpBar->WidthOverride, Case.BarWidth, 1e-3f);
-		EXPECT_EQ(Hud()->HpFill->GetBrushColor(), Case.Fill);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("HpValue"))), FString(Case.Shown));
+		EXPECT_EQ(ColorOf(ObjectMember<UTextBlock>(Hud(), TEXT("HpValue"))), Case.ShownColor);
+		EXPECT_NEAR(ObjectMember<USizeBox>(Hud(), TEXT("HpBar"))->WidthOverride, Case.BarWidth, 1e-3f);
+		EXPECT_EQ(ObjectMember<UBorder>(Hud(), TEXT("HpFill"))->GetBrushColor(), Case.Fill);
 	}
-	EXPECT_EQ(TextOf(Hud()->HpName), TEXT("ADA"));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("HpName"))), TEXT("ADA"));
 
 	// Without "Max HP" the maximum is 100.
 	Player()->Possess(World()->SpawnActor<APawn>(HudContent::NoMaxShooter(), FVector(0.0, 300.0, 100.0), FRotator::ZeroRotator));
 	Frame();
-	EXPECT_EQ(TextOf(Hud()->HpValue), TEXT("40"));
-	EXPECT_NEAR(Hud()->HpBar->WidthOverride, 120.0f, 1e-3f);
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("HpValue"))), TEXT("40"));
+	EXPECT_NEAR(ObjectMember<USizeBox>(Hud(), TEXT("HpBar"))->WidthOverride, 120.0f, 1e-3f);
 }
 
 // Damage flashes the vignette by the share lost plus 0.35 and the flash decays at 1.6 a second;
@@ -92,7 +93,7 @@ TEST_F(ListenHudTest, DamageFlashesTheVignetteAndLeavesATrail)
 		SetHealth(Step.Hp);
 		Frame(0.1f);
 		EXPECT_NEAR(VignetteColor(Hud()).A, Step.Vignette, 1e-4f);
-		EXPECT_NEAR(Hud()->HpTrail->WidthOverride, Step.Trail, 1e-3f);
+		EXPECT_NEAR(ObjectMember<USizeBox>(Hud(), TEXT("HpTrail"))->WidthOverride, Step.Trail, 1e-3f);
 	}
 	EXPECT_EQ(VignetteColor(Hud()).R, 0.75f);
 
@@ -111,36 +112,36 @@ TEST_F(ListenHudTest, DownPlayersSeeTheNoticeWithoutWeaponOrCrosshair)
 {
 	Arm(HudContent::Rifle(), 12, 30);
 	Frame();
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(Hud()->WeaponPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("WeaponPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
 
 	SetHealth(0.0);
 	Frame(0.05f);
 	EXPECT_EQ(VignetteColor(Hud()).A, 0.85f);
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(Hud()->WeaponPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_NEAR(Hud()->CrossRoot->GetRenderOpacity(), 0.2f, 1e-5f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("WeaponPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot"))->GetRenderOpacity(), 0.2f, 1e-5f);
 
 	// The end of the match covers the notice.
 	State()->bMatchOver = true;
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
 	State()->bMatchOver = false;
 	Frame(0.2f);
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
 
 	// A pawn without a health member counts as down; no pawn at all does not.
 	Player()->Possess(World()->SpawnActor<APawn>(HudContent::BareShooter(), FVector(0.0, 300.0, 100.0), FRotator::ZeroRotator));
 	Frame();
 	EXPECT_EQ(VignetteColor(Hud()).A, 0.85f);
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
 	Player()->UnPossess();
 	Frame(0.5f, 2);
 	EXPECT_EQ(VignetteColor(Hud()).A, 0.0f);
-	EXPECT_EQ(Hud()->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(Hud()->WeaponPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(Hud()->CrossRoot->GetRenderOpacity(), 0.0f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("WeaponPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot"))->GetRenderOpacity(), 0.0f);
 }
 
 TEST_F(ListenHudTest, AmmunitionShowsRoundsWarningAndPips)
@@ -177,16 +178,16 @@ TEST_F(ListenHudTest, AmmunitionShowsRoundsWarningAndPips)
 		SCOPED_TRACE(testing::Message() << Case.Bullets << " of " << Case.Magazine);
 		Arm(HudContent::Rifle(), Case.Bullets, Case.Magazine);
 		Frame();
-		EXPECT_EQ(Hud()->WeaponPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-		EXPECT_EQ(TextOf(Hud()->WeaponName), TEXT("ASSAULT RIFLE"));
-		EXPECT_EQ(TextOf(Hud()->AmmoValue), Case.Value);
-		EXPECT_EQ(ColorOf(Hud()->AmmoValue), Case.ValueColor);
-		EXPECT_EQ(TextOf(Hud()->AmmoMax), Case.Max);
-		EXPECT_EQ(TextOf(Hud()->AmmoWarn), Case.Warning);
-		ASSERT_EQ(Hud()->Pips->GetChildrenCount(), Case.Pips);
+		EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("WeaponPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("WeaponName"))), TEXT("ASSAULT RIFLE"));
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoValue"))), Case.Value);
+		EXPECT_EQ(ColorOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoValue"))), Case.ValueColor);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoMax"))), Case.Max);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoWarn"))), Case.Warning);
+		ASSERT_EQ(ObjectMember<UHorizontalBox>(Hud(), TEXT("Pips"))->GetChildrenCount(), Case.Pips);
 		for (int32 Index = 0; Index < Case.Pips; ++Index)
 		{
-			const USizeBox* Pip = Cast<USizeBox>(Hud()->Pips->GetChildAt(Index));
+			const USizeBox* Pip = Cast<USizeBox>(ObjectMember<UHorizontalBox>(Hud(), TEXT("Pips"))->GetChildAt(Index));
 			ASSERT_NE(Pip, nullptr);
 			EXPECT_EQ(Pip->WidthOverride, Case.PipWidth);
 			EXPECT_EQ(Pip->HeightOverride, 10.0f);
@@ -198,18 +199,18 @@ TEST_F(ListenHudTest, AmmunitionShowsRoundsWarningAndPips)
 	// The pips are built again only for another magazine size.
 	Arm(HudContent::Rifle(), 20, 30);
 	Frame();
-	const UWidget* FirstPip = Hud()->Pips->GetChildAt(0);
+	const UWidget* FirstPip = ObjectMember<UHorizontalBox>(Hud(), TEXT("Pips"))->GetChildAt(0);
 	Arm(HudContent::Rifle(), 2, 30);
 	Frame();
-	EXPECT_EQ(Hud()->Pips->GetChildAt(0), FirstPip);
+	EXPECT_EQ(ObjectMember<UHorizontalBox>(Hud(), TEXT("Pips"))->GetChildAt(0), FirstPip);
 	Arm(HudContent::Rifle(), 2, 12);
 	Frame();
-	EXPECT_NE(Hud()->Pips->GetChildAt(0), FirstPip);
+	EXPECT_NE(ObjectMember<UHorizontalBox>(Hud(), TEXT("Pips"))->GetChildAt(0), FirstPip);
 
 	// The warning pulses between 0.55 and 1 with the clock.
 	Hud()->Clock = -0.1f;
 	Frame(0.1f);
-	EXPECT_NEAR(Hud()->AmmoWarn->GetRenderOpacity(), 0.775f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoWarn"))->GetRenderOpacity(), 0.775f, 1e-5f);
 }
 
 TEST_F(ListenHudTest, WeaponNameComesFromItsClassAndMissingMembersHaveDefaults)
@@ -245,16 +246,16 @@ TEST_F(ListenHudTest, WeaponNameComesFromItsClassAndMissingMembersHaveDefaults)
 		SCOPED_TRACE(TCHAR_TO_UTF8(*Case.Class->GetName()));
 		Arm(Case.Class, Case.Bullets, 30);
 		Frame();
-		EXPECT_EQ(TextOf(Hud()->WeaponName), Case.Name);
-		EXPECT_EQ(TextOf(Hud()->AmmoValue), Case.Value);
-		EXPECT_EQ(TextOf(Hud()->AmmoMax), Case.Max);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("WeaponName"))), Case.Name);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoValue"))), Case.Value);
+		EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoMax"))), Case.Max);
 	}
 
 	// An empty weapon slot hides the panel and leaves its texts as they were.
 	SetMember<TObjectPtr<UObject>>(Pawn(), TEXT("Current Weapon"), TObjectPtr<UObject>());
 	Frame();
-	EXPECT_EQ(Hud()->WeaponPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(TextOf(Hud()->AmmoMax), TEXT("/ 30"));
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("WeaponPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Hud(), TEXT("AmmoMax"))), TEXT("/ 30"));
 }
 
 TEST_F(ListenHudTest, CrosshairOpensWithSpeedAndInTheAir)
@@ -283,7 +284,7 @@ TEST_F(ListenHudTest, CrosshairOpensWithSpeedAndInTheAir)
 		Movement->MovementMode = Case.Mode;
 		// At 0.1 s a frame the spread reaches its target at once.
 		Frame(0.1f);
-		const UCanvasPanel* Cross = Cast<UCanvasPanel>(Hud()->CrossRoot);
+		const UCanvasPanel* Cross = Cast<UCanvasPanel>(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot")));
 		const FVector2D Want[] = {{0.0, -Case.Offset}, {0.0, Case.Offset}, {-Case.Offset, 0.0}, {Case.Offset, 0.0}, {0.0, 0.0}};
 		for (int32 Index = 0; Index < 5; ++Index)
 		{
@@ -301,10 +302,10 @@ TEST_F(ListenHudTest, CrosshairOpensWithSpeedAndInTheAir)
 	// Aiming fades it out at 16 a second, and it comes back.
 	SetMember<bool>(Pawn(), TEXT("bAiming"), true);
 	Frame(0.05f);
-	EXPECT_NEAR(Hud()->CrossRoot->GetRenderOpacity(), 0.2f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot"))->GetRenderOpacity(), 0.2f, 1e-5f);
 	SetMember<bool>(Pawn(), TEXT("bAiming"), false);
 	Frame(0.05f);
-	EXPECT_NEAR(Hud()->CrossRoot->GetRenderOpacity(), 0.84f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("CrossRoot"))->GetRenderOpacity(), 0.84f, 1e-5f);
 }
 
 // A hit: white, popping from 1.45 to 1 within 0.09 s, full for 0.12 s and gone 0.2 s later; a
@@ -312,7 +313,7 @@ TEST_F(ListenHudTest, CrosshairOpensWithSpeedAndInTheAir)
 TEST_F(ListenHudTest, HitMarkerPopsAndFadesByTheKindOfHit)
 {
 	Frame(0.05f);
-	EXPECT_EQ(Hud()->HitMarker->GetRenderOpacity(), 0.0f);
+	EXPECT_EQ(ObjectMember<UImage>(Hud(), TEXT("HitMarker"))->GetRenderOpacity(), 0.0f);
 	const struct
 	{
 		bool bKill;
@@ -333,9 +334,9 @@ TEST_F(ListenHudTest, HitMarkerPopsAndFadesByTheKindOfHit)
 		{
 			Frame(0.05f);
 			Age += 0.05f;
-			EXPECT_NEAR(Hud()->HitMarker->GetRenderOpacity(), Want.Key, 1e-3f) << "at " << Age << " s";
-			EXPECT_NEAR(Hud()->HitMarker->GetRenderTransform().Scale.X, Want.Value, 1e-3) << "at " << Age << " s";
-			EXPECT_EQ(Hud()->HitMarker->GetColorAndOpacity(), Case.Color);
+			EXPECT_NEAR(ObjectMember<UImage>(Hud(), TEXT("HitMarker"))->GetRenderOpacity(), Want.Key, 1e-3f) << "at " << Age << " s";
+			EXPECT_NEAR(ObjectMember<UImage>(Hud(), TEXT("HitMarker"))->GetRenderTransform().Scale.X, Want.Value, 1e-3) << "at " << Age << " s";
+			EXPECT_EQ(ObjectMember<UImage>(Hud(), TEXT("HitMarker"))->GetColorAndOpacity(), Case.Color);
 		}
 	}
 }

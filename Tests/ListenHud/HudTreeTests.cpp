@@ -13,6 +13,7 @@
 #include "GameFramework/HUD.h"
 #include "GoldenPicture.h"
 #include "ListenHudFixture.h"
+#include "ScriptMembers.h"
 #include "UObject/UnrealType.h"
 
 namespace
@@ -25,7 +26,7 @@ TEST_F(ListenHudTest, TreeHoldsEveryPartWithTheNoticesCollapsed)
 	UQIRNHudWidget* HudWidget = Hud();
 	EXPECT_EQ(HudWidget->GetVisibility(), ESlateVisibility::HitTestInvisible);
 	EXPECT_FALSE(HudWidget->bFadeIn);
-	EXPECT_EQ(HudWidget->WidgetTree->RootWidget, HudWidget->HudRoot);
+	EXPECT_EQ(HudWidget->WidgetTree->RootWidget, ObjectMember<UWidget>(HudWidget, TEXT("HudRoot")));
 	int32 References = 0;
 	for (TFieldIterator<FObjectProperty> It(UQIRNHudWidget::StaticClass(), EFieldIteratorFlags::ExcludeSuper); It; ++It)
 	{
@@ -37,15 +38,15 @@ TEST_F(ListenHudTest, TreeHoldsEveryPartWithTheNoticesCollapsed)
 	ASSERT_NE(Bars, nullptr);
 	EXPECT_EQ(FScriptArrayHelper(Bars, Bars->ContainerPtrToValuePtr<void>(HudWidget)).Num(), 5);
 
-	EXPECT_EQ(HudWidget->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(HudWidget->EndPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(HudWidget->HitMarker->GetRenderOpacity(), 0.0f);
-	EXPECT_EQ(HudWidget->Vignette->GetColorAndOpacity(), FLinearColor(0.75f, 0.02f, 0.02f, 0.0f));
-	EXPECT_EQ(HudWidget->CrossRoot->GetRenderOpacity(), 1.0f);
-	EXPECT_EQ(TextOf(HudWidget->EndKicker), TEXT("MATCH OVER"));
+	EXPECT_EQ(ObjectMember<UWidget>(HudWidget, TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UWidget>(HudWidget, TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UImage>(HudWidget, TEXT("HitMarker"))->GetRenderOpacity(), 0.0f);
+	EXPECT_EQ(ObjectMember<UImage>(HudWidget, TEXT("Vignette"))->GetColorAndOpacity(), FLinearColor(0.75f, 0.02f, 0.02f, 0.0f));
+	EXPECT_EQ(ObjectMember<UWidget>(HudWidget, TEXT("CrossRoot"))->GetRenderOpacity(), 1.0f);
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(HudWidget, TEXT("EndKicker"))), TEXT("MATCH OVER"));
 
 	// The root's children in drawing order, and where each sits.
-	const UCanvasPanel* Root = Cast<UCanvasPanel>(HudWidget->HudRoot);
+	const UCanvasPanel* Root = Cast<UCanvasPanel>(ObjectMember<UWidget>(HudWidget, TEXT("HudRoot")));
 	ASSERT_NE(Root, nullptr);
 	ASSERT_EQ(Root->GetChildrenCount(), 11);
 	const struct
@@ -58,17 +59,17 @@ TEST_F(ListenHudTest, TreeHoldsEveryPartWithTheNoticesCollapsed)
 		FVector2D Size;
 		bool bAutoSize;
 	} Placements[] = {
-		{HudWidget->Vignette, {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false},
-		{HudWidget->ObjKicker->GetParent()->GetParent(), {0.5, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 22.0}, {0.0, 0.0}, true},
-		{HudWidget->NetChipBox->GetParent(), {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {32.0, 28.0}, {0.0, 0.0}, true},
+		{ObjectMember<UImage>(HudWidget, TEXT("Vignette")), {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false},
+		{ObjectMember<UTextBlock>(HudWidget, TEXT("ObjKicker"))->GetParent()->GetParent(), {0.5, 0.0}, {0.5, 0.0}, {0.5, 0.0}, {0.0, 22.0}, {0.0, 0.0}, true},
+		{ObjectMember<UWidget>(HudWidget, TEXT("NetChipBox"))->GetParent(), {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {32.0, 28.0}, {0.0, 0.0}, true},
 		{Root->GetChildAt(3), {1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {-32.0, 30.0}, {0.0, 0.0}, true},
-		{HudWidget->HpName->GetParent()->GetParent(), {0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}, {28.0, -28.0}, {0.0, 0.0}, true},
-		{HudWidget->WeaponPanel, {1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {-28.0, -28.0}, {0.0, 0.0}, true},
-		{HudWidget->PromptBox->GetParent(), {1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {-28.0, -154.0}, {0.0, 0.0}, true},
-		{HudWidget->CrossRoot, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {80.0, 80.0}, false},
-		{HudWidget->HitMarker, {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {64.0, 64.0}, false},
-		{HudWidget->DownPanel, {0.5, 0.62f}, {0.5, 0.62f}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0}, true},
-		{HudWidget->EndPanel, {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false},
+		{ObjectMember<UTextBlock>(HudWidget, TEXT("HpName"))->GetParent()->GetParent(), {0.0, 1.0}, {0.0, 1.0}, {0.0, 1.0}, {28.0, -28.0}, {0.0, 0.0}, true},
+		{ObjectMember<UWidget>(HudWidget, TEXT("WeaponPanel")), {1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {-28.0, -28.0}, {0.0, 0.0}, true},
+		{ObjectMember<UVerticalBox>(HudWidget, TEXT("PromptBox"))->GetParent(), {1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {-28.0, -154.0}, {0.0, 0.0}, true},
+		{ObjectMember<UWidget>(HudWidget, TEXT("CrossRoot")), {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {80.0, 80.0}, false},
+		{ObjectMember<UImage>(HudWidget, TEXT("HitMarker")), {0.5, 0.5}, {0.5, 0.5}, {0.5, 0.5}, {0.0, 0.0}, {64.0, 64.0}, false},
+		{ObjectMember<UWidget>(HudWidget, TEXT("DownPanel")), {0.5, 0.62f}, {0.5, 0.62f}, {0.5, 0.5}, {0.0, 0.0}, {0.0, 0.0}, true},
+		{ObjectMember<UWidget>(HudWidget, TEXT("EndPanel")), {0.0, 0.0}, {1.0, 1.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, false},
 	};
 	for (int32 Index = 0; Index < 11; ++Index)
 	{
@@ -87,7 +88,7 @@ TEST_F(ListenHudTest, TreeHoldsEveryPartWithTheNoticesCollapsed)
 	EXPECT_EQ(TextOf(Cast<UTextBlock>(Root->GetChildAt(3))), TEXT("QIRN  //  VANTOREL"));
 
 	// The crosshair's pieces: two vertical bars, two horizontal ones and the dot.
-	const UCanvasPanel* Cross = Cast<UCanvasPanel>(HudWidget->CrossRoot);
+	const UCanvasPanel* Cross = Cast<UCanvasPanel>(ObjectMember<UWidget>(HudWidget, TEXT("CrossRoot")));
 	ASSERT_NE(Cross, nullptr);
 	ASSERT_EQ(Cross->GetChildrenCount(), 5);
 	const FVector2D PieceSizes[] = {{4.0, 15.0}, {4.0, 15.0}, {15.0, 4.0}, {15.0, 4.0}, {5.0, 5.0}};
@@ -98,12 +99,12 @@ TEST_F(ListenHudTest, TreeHoldsEveryPartWithTheNoticesCollapsed)
 	}
 
 	// The health bar lies over its trail in the track; the objective bar in its own track.
-	const UOverlay* Track = Cast<UOverlay>(HudWidget->HpBar->GetParent());
+	const UOverlay* Track = Cast<UOverlay>(ObjectMember<USizeBox>(HudWidget, TEXT("HpBar"))->GetParent());
 	ASSERT_NE(Track, nullptr);
-	EXPECT_EQ(Track->GetChildIndex(HudWidget->HpTrail), 1);
-	EXPECT_EQ(Track->GetChildIndex(HudWidget->HpBar), 2);
+	EXPECT_EQ(Track->GetChildIndex(ObjectMember<USizeBox>(HudWidget, TEXT("HpTrail"))), 1);
+	EXPECT_EQ(Track->GetChildIndex(ObjectMember<USizeBox>(HudWidget, TEXT("HpBar"))), 2);
 	EXPECT_EQ(Cast<USizeBox>(Track->GetParent())->WidthOverride, 300.0f);
-	EXPECT_EQ(Cast<USizeBox>(HudWidget->ObjBar->GetParent()->GetParent())->WidthOverride, 380.0f);
+	EXPECT_EQ(Cast<USizeBox>(ObjectMember<USizeBox>(HudWidget, TEXT("ObjBar"))->GetParent()->GetParent())->WidthOverride, 380.0f);
 }
 
 TEST(ListenHudWorldTest, EachGameMapGetsOneHudAndTheMenuMapNone)
@@ -159,7 +160,7 @@ TEST_F(ListenHudTest, TemplateWidgetsAreHiddenAtEachRefresh)
 	EXPECT_EQ(Widgets[3]->GetVisibility(), ESlateVisibility::SelfHitTestInvisible);
 	EXPECT_EQ(Fresh->GetVisibility(), ESlateVisibility::HitTestInvisible);
 	EXPECT_EQ(Hud(), Fresh);
-	EXPECT_EQ(TextOf(Fresh->ObjKicker), TEXT("SECURE THE MUSEUM"));
+	EXPECT_EQ(TextOf(ObjectMember<UTextBlock>(Fresh, TEXT("ObjKicker"))), TEXT("SECURE THE MUSEUM"));
 	EXPECT_FALSE(Player()->GetHUD()->bShowHUD);
 	// The last template HUD met in the scan; a shooter widget never is one.
 	EXPECT_TRUE(Fresh->TemplateHud.Get() == Widgets[0] || Fresh->TemplateHud.Get() == Widgets[1]);
@@ -190,9 +191,9 @@ TEST_F(ListenHudTest, FirstTickRefreshesBeforeTheReadouts)
 	UQIRNHudWidget* Fresh = CreateWidget<UQIRNHudWidget>(Player(), UQIRNHudWidget::StaticClass());
 	Fresh->AddToViewport(30);
 	Frame(0.01f);
-	EXPECT_EQ(Fresh->EndPanel->GetVisibility(), ESlateVisibility::HitTestInvisible);
-	EXPECT_EQ(Fresh->DownPanel->GetVisibility(), ESlateVisibility::Collapsed);
-	EXPECT_EQ(Fresh->Vignette->GetColorAndOpacity().A, 0.85f);
+	EXPECT_EQ(ObjectMember<UWidget>(Fresh, TEXT("EndPanel"))->GetVisibility(), ESlateVisibility::HitTestInvisible);
+	EXPECT_EQ(ObjectMember<UWidget>(Fresh, TEXT("DownPanel"))->GetVisibility(), ESlateVisibility::Collapsed);
+	EXPECT_EQ(ObjectMember<UImage>(Fresh, TEXT("Vignette"))->GetColorAndOpacity().A, 0.85f);
 	Fresh->RemoveFromParent();
 }
 
@@ -204,24 +205,24 @@ TEST_F(ListenHudTest, WholeHudFadesWhileTheTemplatesMenuIsOpen)
 	Template->AddToViewport(5);
 	Frame(0.2f);
 	ASSERT_EQ(Hud()->TemplateHud.Get(), Template);
-	EXPECT_EQ(Hud()->HudRoot->GetRenderOpacity(), 1.0f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 1.0f);
 
 	SetMember<bool>(Template, TEXT("MenuOpen"), true);
 	Frame(0.05f);
-	EXPECT_NEAR(Hud()->HudRoot->GetRenderOpacity(), 0.3f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 0.3f, 1e-5f);
 	Frame(0.05f);
-	EXPECT_NEAR(Hud()->HudRoot->GetRenderOpacity(), 0.09f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 0.09f, 1e-5f);
 	// Within 0.0001 of the target it snaps there.
 	Frame(0.05f, 6);
-	EXPECT_NEAR(Hud()->HudRoot->GetRenderOpacity(), 0.0000656f, 1e-7f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 0.0000656f, 1e-7f);
 	Frame(0.05f);
-	EXPECT_EQ(Hud()->HudRoot->GetRenderOpacity(), 0.0f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 0.0f);
 
 	SetMember<bool>(Template, TEXT("MenuOpen"), false);
 	Frame(0.05f);
-	EXPECT_NEAR(Hud()->HudRoot->GetRenderOpacity(), 0.7f, 1e-5f);
+	EXPECT_NEAR(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 0.7f, 1e-5f);
 	Frame(0.1f, 2);
-	EXPECT_EQ(Hud()->HudRoot->GetRenderOpacity(), 1.0f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 1.0f);
 
 	// A template HUD that has gone leaves the HUD in full view.
 	SetMember<bool>(Template, TEXT("MenuOpen"), true);
@@ -229,7 +230,7 @@ TEST_F(ListenHudTest, WholeHudFadesWhileTheTemplatesMenuIsOpen)
 	Template->MarkAsGarbage();
 	CollectGarbage();
 	Frame(0.05f, 3);
-	EXPECT_EQ(Hud()->HudRoot->GetRenderOpacity(), 1.0f);
+	EXPECT_EQ(ObjectMember<UWidget>(Hud(), TEXT("HudRoot"))->GetRenderOpacity(), 1.0f);
 }
 
 TEST(ListenHudPictureTest, CoopHudOfAWoundedPlayerWithALowRifle)

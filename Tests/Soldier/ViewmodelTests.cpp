@@ -5,6 +5,7 @@
 #include "Components/StaticMeshComponent.h"
 #include "QIRNViewmodel.h"
 #include "SoldierTestSupport.h"
+#include "ScriptMembers.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ protected:
 		FSoldierTest::SetUp();
 		Viewmodel = Soldier->Viewmodel;
 		ASSERT_NE(Viewmodel, nullptr);
-		ASSERT_NE(Viewmodel->Holder, nullptr);
+		ASSERT_NE(ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder")), nullptr);
 	}
 
 	// The ids whose mesh is shown.
@@ -43,7 +44,7 @@ TEST_F(SoldierViewmodel, ModelsComeFromTheFileWithTheirPoints)
 	TArray<FString> Ids;
 	Viewmodel->Models.GenerateKeyArray(Ids);
 	EXPECT_EQ(Ids, (TArray<FString>{TEXT("pistol"), TEXT("rifle"), TEXT("launcher"), TEXT("warden")}));
-	EXPECT_EQ(Viewmodel->MeshComps.Num(), 4);
+	EXPECT_EQ(MemberRef<TArray<TObjectPtr<UStaticMeshComponent>>>(Viewmodel, TEXT("MeshComps")).Num(), 4);
 	const struct
 	{
 		const TCHAR* Id;
@@ -69,7 +70,7 @@ TEST_F(SoldierViewmodel, ModelsComeFromTheFileWithTheirPoints)
 		EXPECT_TRUE(Model->Sight.Equals(Case.Sight, 1e-4)) << Utf8(Case.Id);
 		EXPECT_TRUE(Model->AdsOffset.Equals(Case.AdsOffset, 1e-4)) << Utf8(Case.Id) << " " << Utf8(Model->AdsOffset.ToString());
 		EXPECT_EQ(Model->Mesh->GetFirstPersonPrimitiveType(), EFirstPersonPrimitiveType::FirstPerson);
-		EXPECT_EQ(Model->Mesh->GetAttachParent(), Viewmodel->Holder);
+		EXPECT_EQ(Model->Mesh->GetAttachParent(), ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder")));
 	}
 }
 
@@ -122,7 +123,7 @@ TEST_F(SoldierViewmodel, ThePoseFollowsTheAimAndTheReload)
 	Viewmodel->TickViewmodel(SoldierFrame, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
 	EXPECT_FLOAT_EQ(Viewmodel->ViewmodelFov, 46.0f);
 	// Fully aimed the holder moves by the launcher's offset (6, -8, 2.8) cm.
-	EXPECT_TRUE(Viewmodel->Holder->GetRelativeLocation().Equals(FVector(6, -8, 2.8), 1e-4)) << Utf8(Viewmodel->Holder->GetRelativeLocation().ToString());
+	EXPECT_TRUE(ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder"))->GetRelativeLocation().Equals(FVector(6, -8, 2.8), 1e-4)) << Utf8(ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder"))->GetRelativeLocation().ToString());
 
 	// A 2 s reload: held down by 6 cm from 0.4 s to 1.6 s, half way at 0.2 s.
 	const struct
@@ -135,7 +136,7 @@ TEST_F(SoldierViewmodel, ThePoseFollowsTheAimAndTheReload)
 		Viewmodel->Poses.ReloadTime = Case.Left;
 		Viewmodel->Poses.ReloadDuration = 2.0f;
 		Viewmodel->TickViewmodel(SoldierFrame, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, false);
-		EXPECT_NEAR(Viewmodel->Holder->GetRelativeLocation().Z, -Case.Down, 1e-3) << Case.Left;
+		EXPECT_NEAR(ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder"))->GetRelativeLocation().Z, -Case.Down, 1e-3) << Case.Left;
 		EXPECT_FLOAT_EQ(Viewmodel->Poses.ReloadTime, Case.Left - SoldierFrame);
 		EXPECT_FLOAT_EQ(Viewmodel->ViewmodelFov, 70.0f);
 	}
@@ -145,7 +146,7 @@ TEST_F(SoldierViewmodel, TheMuzzleIsWhereItIsDrawnForTheCamerasFieldOfView)
 {
 	Place(0, 0);
 	Viewmodel->SetWeapon(TEXT("boomer"));
-	Viewmodel->Holder->SetRelativeLocationAndRotation(FVector::ZeroVector, FRotator::ZeroRotator);
+	ObjectMember<USceneComponent>(Viewmodel, TEXT("Holder"))->SetRelativeLocationAndRotation(FVector::ZeroVector, FRotator::ZeroRotator);
 	const FVector Eye = Soldier->Camera->GetComponentLocation();
 	ASSERT_TRUE(Soldier->Camera->GetComponentRotation().Equals(FRotator::ZeroRotator, 1e-6));
 	// The muzzle (60, 8, -8): seen at the gun's own 70 degrees, 80 cm along its own direction;

@@ -13,6 +13,7 @@
 #include "Engine/LevelStreaming.h"
 #include "GameFramework/Pawn.h"
 #include "GoldenPicture.h"
+#include "QIRNHudWidget.h"
 #include "QIRNLoadingCover.h"
 #include "QIRNMenuWidget.h"
 #include "UObject/ScriptClass.h"
@@ -345,6 +346,11 @@ TEST(LoadingCoverTest, TheTitlesStatusTrackAndTipSitAtTheBottomLeft)
 	FWorldHarness Harness({{GameMap, FWorldHarness::SimpleMap()}}, GameMap, FString(), UiGameOptions());
 	ASSERT_TRUE(PassMapLoadScreen(Harness));
 	ASSERT_EQ(CoversOnScreen().Num(), 1);
+	// The listen-server HUD under the cover draws in the same accent colour; only the cover is read.
+	for (TObjectIterator<UQIRNHudWidget> It; It; ++It)
+	{
+		It->RemoveFromParent();
+	}
 	Harness.Tick(2, 0.01f);
 	const TArray<FSlateDrawElement>& Elements = FGameViewportWidgets::Get().GetFrameElements().GetDrawElements();
 	auto Find = [&Elements](const FString& Text, bool bShadow)

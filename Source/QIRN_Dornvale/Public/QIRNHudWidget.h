@@ -42,17 +42,15 @@ public:
 	// The HUD texture "/Game/QIRN/FPS/UI/<Name>"; null when it is missing.
 	static UTexture2D* LoadUiTexture(const FString& Name);
 
+private:
 	UPROPERTY(Transient)
 	TObjectPtr<UImage> Vignette;
 	UPROPERTY(Transient)
 	TObjectPtr<UWidget> CrossRoot;
 
-private:
 	// The crosshair's top, bottom, left and right bars and its dot.
 	UPROPERTY(Transient)
 	TArray<TObjectPtr<UCanvasPanelSlot>> CrossBars;
-
-public:
 	UPROPERTY(Transient)
 	TObjectPtr<UImage> HitMarker;
 	UPROPERTY(Transient)
@@ -113,6 +111,7 @@ public:
 	UPROPERTY(Transient)
 	TObjectPtr<UWidget> HudRoot;
 
+public:
 	// Length of the trailing (recent damage) health bar, as a fraction of the track.
 	float TrailFrac = 1.0f;
 	// Health seen on the previous frame; negative before the first.

@@ -42,12 +42,14 @@ public:
 	// camera.
 	FVector GetMuzzleLocation(const UCameraComponent* ViewCamera, float Fov) const;
 
+private:
 	UPROPERTY(Transient)
 	TObjectPtr<USceneComponent> Holder;
 
 	UPROPERTY(Transient)
 	TArray<TObjectPtr<UStaticMeshComponent>> MeshComps;
 
+public:
 	// By model id; ids ignore case.
 	TMap<FString, FQIRNViewmodelModel> Models;
 	FString GunId;
