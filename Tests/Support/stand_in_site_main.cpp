@@ -1,13 +1,16 @@
 // qirn_stand_in_site: runs the stand-in site from the command line for the demos.
-//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS]
+//   qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS [--timeline FILE]]
 // The password of every --user is read from the environment variable QIRN_SITE_PASSWORD, so it
 // never shows in the process list. Prints "site <url>" first (the room websocket is under
 // /api/room/<code>/ws), then one line per request it answers: "<method> <path> -> <status>";
 // headers, bodies and query strings (passwords, tokens) are never printed, except the body of a
 // match report, which holds only a player's result: "match report <JSON>". With --room every
 // room socket gets a room with that many bots walking about (welcome, 20 snapshots a second,
-// pongs) that plays a short match with at least two bots; at the end it prints the room's record
-// of the match, what the room received (the count of each message type) and how each socket ended. Runs until interrupted (Ctrl+C) or terminated.
+// pongs) that plays a short match with at least two bots, or the timeline of FILE (the steps of
+// StandInRoom::ParseTimeline); at the end it prints the room's record of the match, the game's
+// (its deaths and respawns from its state messages, its hit reports), what the room received (the
+// count of each message type) and how each socket ended. Runs until interrupted (Ctrl+C) or
+// terminated.
 
 #include "StandInRoom.h"
 #include "StandInSite.h"
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +30,7 @@ namespace
 {
 	int Usage()
 	{
-		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS]\n"
+		std::fprintf(stderr, "usage: qirn_stand_in_site [--port N] [--tls] [--cert-out FILE] [--user NAME]... [--room BOTS [--timeline FILE]]\n"
 			"  every --user NAME takes its password from the environment variable QIRN_SITE_PASSWORD\n");
 		return 2;
 	}
@@ -53,6 +57,7 @@ int main(int Argc, char** Argv)
 	std::string CertOut;
 	std::vector<std::string> Users;
 	long Bots = -1;
+	std::string TimelineFile;
 	for (int i = 1; i < Argc; ++i)
 	{
 		const std::string Arg = Argv[i];
@@ -83,6 +88,10 @@ int main(int Argc, char** Argv)
 				return Usage();
 			}
 		}
+		else if (Arg == "--timeline" && bHasValue)
+		{
+			TimelineFile = Argv[++i];
+		}
 		else if (Arg == "--user" && bHasValue)
 		{
 			Users.push_back(Argv[++i]);
@@ -90,6 +99,28 @@ int main(int Argc, char** Argv)
 		else
 		{
 			return Usage();
+		}
+	}
+
+	if (!TimelineFile.empty() && Bots < 0)
+	{
+		return Usage();
+	}
+	std::string Timeline;
+	if (!TimelineFile.empty())
+	{
+		std::ifstream File(TimelineFile, std::ios::binary);
+		if (!File)
+		{
+			std::fprintf(stderr, "qirn_stand_in_site: cannot read the timeline %s\n", Printable(TimelineFile).c_str());
+			return 2;
+		}
+		Timeline.assign(std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>());
+		const std::string Fault = StandInRoom::ParseTimeline(Timeline);
+		if (!Fault.empty())
+		{
+			std::fprintf(stderr, "qirn_stand_in_site: the timeline %s, %s\n", Printable(TimelineFile).c_str(), Printable(Fault).c_str());
+			return 2;
 		}
 	}
 
@@ -145,6 +176,7 @@ int main(int Argc, char** Argv)
 		StandInRoom::FOptions Options;
 		Options.Bots = static_cast<int>(Bots);
 		Options.bTimeline = true;
+		Options.Timeline = Timeline;
 		Room = std::make_unique<StandInRoom>(Site, Options);
 	}
 
@@ -160,6 +192,10 @@ int main(int Argc, char** Argv)
 		for (const std::string& Event : Room->Record())
 		{
 			std::printf("room record: %s\n", Printable(Event).c_str());
+		}
+		for (const std::string& Event : Room->GameRecord())
+		{
+			std::printf("game record: %s\n", Printable(Event).c_str());
 		}
 		std::printf("room sent %zu snapshots and received:", Room->SnapshotsSent());
 		for (const auto& [Type, Count] : Counts)
