@@ -16,6 +16,7 @@
 #include "QIRNHudWidget.h"
 #include "QIRNLoadingCover.h"
 #include "QIRNMenuWidget.h"
+#include "QIRNOverlayWidget.h"
 #include "UObject/ScriptClass.h"
 #include "UObject/UObjectIterator.h"
 
@@ -338,6 +339,48 @@ TEST(WorldUiTest, EveryGameMapGetsOneCoverAndTheMenuMapLosesTheContentsMenus)
 	ASSERT_TRUE(Harness.OpenMap(TEXT("L_Test")));
 	Harness.Tick(3, 0.05f);
 	EXPECT_TRUE(MenusOnScreen().IsEmpty()) << "a game map gets no menu";
+}
+
+// A world whose overlay or menu built in code has gone is set up again: a new one comes, with no
+// second HUD and no second cover.
+TEST(WorldUiTest, AWorldWhoseOverlayOrMenuWentIsSetUpAgain)
+{
+	const TCHAR* const MenuMap = TEXT("L_QIRN_Menu");
+	FWorldHarness Harness({{TEXT("L_Test"), FWorldHarness::SimpleMap()}, {MenuMap, FWorldHarness::SimpleMap()}}, TEXT("L_Test"), FString(), UiGameOptions());
+	ASSERT_TRUE(Harness.IsOpen());
+	Harness.Tick(3, 0.05f);
+	const auto OnScreen = [&Harness](UClass* Class)
+	{
+		TArray<UUserWidget*> Found;
+		for (TObjectIterator<UUserWidget> It; It; ++It)
+		{
+			if (It->IsA(Class) && It->GetWorld() == Harness.World() && It->IsInViewport())
+			{
+				Found.Add(*It);
+			}
+		}
+		return Found;
+	};
+	TArray<UUserWidget*> Overlays = OnScreen(UQIRNOverlayWidget::StaticClass());
+	ASSERT_EQ(Overlays.Num(), 1);
+	ASSERT_EQ(OnScreen(UQIRNHudWidget::StaticClass()).Num(), 1);
+	ASSERT_EQ(CoversOnScreen().Num(), 1);
+	Overlays[0]->RemoveFromParent();
+	CollectGarbage();
+	Harness.Tick(1, 0.05f);
+	EXPECT_EQ(OnScreen(UQIRNOverlayWidget::StaticClass()).Num(), 1) << "a new overlay";
+	EXPECT_EQ(OnScreen(UQIRNHudWidget::StaticClass()).Num(), 1);
+	EXPECT_EQ(CoversOnScreen().Num(), 1);
+
+	ASSERT_TRUE(Harness.OpenMap(MenuMap));
+	Harness.Tick(3, 0.05f);
+	ASSERT_EQ(MenusOnScreen().Num(), 1);
+	MenusOnScreen()[0]->RemoveFromParent();
+	Harness.Tick(1, 0.05f);
+	EXPECT_TRUE(MenusOnScreen().IsEmpty()) << "a menu still alive is not replaced";
+	CollectGarbage();
+	Harness.Tick(1, 0.05f);
+	EXPECT_EQ(MenusOnScreen().Num(), 1);
 }
 
 TEST(LoadingCoverTest, TheTitlesStatusTrackAndTipSitAtTheBottomLeft)

@@ -311,7 +311,10 @@ void UQIRNWebUi::Tick(float DeltaTime)
 		if (View == TEXT("menu"))
 		{
 			Hide();
-			QIRNNativeMenu::Show(World);
+			if (UQIRNOnline* Online = UQIRNOnline::Get(World))
+			{
+				Online->ShowNativeMenu();
+			}
 		}
 	}
 	if (!bVisible)

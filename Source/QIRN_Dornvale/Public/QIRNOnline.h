@@ -9,6 +9,9 @@
 
 class FQIRNInviteKeys;
 class FUniqueNetId;
+class UQIRNHudWidget;
+class UQIRNMenuWidget;
+class UQIRNOverlayWidget;
 class UWorld;
 
 // Where the player stands with the account service.
@@ -122,8 +125,13 @@ public:
 	static bool IsMenuWorld(const UWorld* World);
 	// Sets up the screen of the current world once it has a local player: on the menu map the
 	// content's own menus go, the lobby backdrop comes and the web menu page shows (else the menu
-	// built in code); on any other map the loading cover comes up.
+	// built in code); on any other map the listen-server HUD (without a crossplay match), the
+	// overlay and the loading cover come up. The same world is set up again once its menu or
+	// overlay has gone.
 	void UpdateWorldUi();
+	// On the menu map, unless a menu built in code is alive: puts one up for the first player
+	// controller, with the mouse cursor and interface-only input.
+	void ShowNativeMenu();
 	// The menus' line on online play.
 	FString GetStatusLine() const;
 
@@ -245,6 +253,12 @@ private:
 	// The world whose screen was last set up, and the world that got its loading cover.
 	TWeakObjectPtr<UWorld> UiWorld;
 	TWeakObjectPtr<UWorld> CoverWorld;
+	// Widgets made for the current world.
+	TWeakObjectPtr<UQIRNMenuWidget> MenuWidget;
+	TWeakObjectPtr<UQIRNOverlayWidget> OverlayWidget;
+	TWeakObjectPtr<UQIRNHudWidget> HudWidget;
+	// The web menu page is showing in UiWorld.
+	bool bWebMenuShown = false;
 
 	// Counts sign-ins and sign-outs; a reply to a request made under an earlier count is not
 	// applied to the current sign-in.
