@@ -67,7 +67,7 @@ TEST_F(MatchKillsTest, DamageGivesFeedbackOnlyWhenHealthIsLost)
 {
 	AQIRNSoldier* Soldier = Match->GetLocalSoldier();
 	ASSERT_NE(Soldier, nullptr);
-	const float KickBefore = Soldier->ViewKickPitch;
+	const float KickBefore = Soldier->KickPitch;
 	ASSERT_TRUE(Deliver({R"({"t":"dmg","id":1,"hp":70,"dir":[0,0,1]})"}));
 	EXPECT_FLOAT_EQ(Match->Hp, 70.0f);
 	EXPECT_FLOAT_EQ(Match->FindPlayer(1)->Hp, 70.0f);
@@ -75,7 +75,7 @@ TEST_F(MatchKillsTest, DamageGivesFeedbackOnlyWhenHealthIsLost)
 	EXPECT_TRUE(Hud()->DamageIndicators[0].Direction.Equals(FVector(0, -1, 0), 1e-6));
 	EXPECT_GT(Hud()->DamageFlash, 0.0f);
 	EXPECT_EQ(Played(TEXT("SFX_Hurt")), 1);
-	EXPECT_GT(Soldier->ViewKickPitch, KickBefore);
+	EXPECT_GT(Soldier->KickPitch, KickBefore);
 	EXPECT_DOUBLE_EQ(Match->LastDamageMs, Match->ServerNowMs());
 
 	ASSERT_TRUE(Deliver({R"({"t":"dmg","id":1,"hp":80,"dir":[1,0,0]})", R"({"t":"dmg","id":100,"hp":35})"}));

@@ -259,12 +259,12 @@ TEST_F(SoldierMovement, TheExternalViewShowsItsPlaceAtTheSettingsFieldOfView)
 
 TEST_F(SoldierMovement, TeleportStandsOnTheGroundAndResets)
 {
-	Soldier->ViewKickPitch = 0.3f;
+	Soldier->KickPitch = 0.3f;
 	Soldier->MoveState = EQIRNMove::Dive;
 	Soldier->TeleportTo(FVector(200, 100, 50), 90.0f);
 	EXPECT_TRUE(Soldier->bAlive);
 	EXPECT_EQ(Soldier->MoveState, EQIRNMove::Normal);
-	EXPECT_EQ(Soldier->ViewKickPitch, 0.0f);
+	EXPECT_EQ(Soldier->KickPitch, 0.0f);
 	EXPECT_NEAR(Soldier->Yaw, 1.5707964f, 1e-6f);
 	// Ground at 0 + 1, then the capsule's half height 90 and 2 more.
 	EXPECT_TRUE(Soldier->GetActorLocation().Equals(FVector(200, 100, 93), 1e-6));
@@ -278,10 +278,10 @@ TEST_F(SoldierMovement, RecoilFlinchAndLunge)
 	Place(0, 0);
 	Soldier->AddRecoil(0.1f, 0.0f, 5.0f);
 	EXPECT_NEAR(Soldier->Pitch, 0.055f, 1e-6f);
-	EXPECT_NEAR(Soldier->ViewKickPitch, 0.045f, 1e-6f);
+	EXPECT_NEAR(Soldier->KickPitch, 0.045f, 1e-6f);
 	EXPECT_EQ(Soldier->KickRecover, 5.0f);
 	Run();
-	EXPECT_NEAR(Soldier->ViewKickPitch, 0.045f * (1.0f - 2.0f * SoldierFrame * 5.0f), 1e-6f);
+	EXPECT_NEAR(Soldier->KickPitch, 0.045f * (1.0f - 2.0f * SoldierFrame * 5.0f), 1e-6f);
 
 	// Flinch: full kick from 40 damage, half from 20 (the random share is the same for both seeds).
 	const struct
@@ -295,9 +295,9 @@ TEST_F(SoldierMovement, RecoilFlinchAndLunge)
 		FMath::RandInit(3);
 		const float R1 = static_cast<float>(FMath::Rand()) / 32767.0f;
 		FMath::RandInit(3);
-		Soldier->ViewKickPitch = 0.0f;
+		Soldier->KickPitch = 0.0f;
 		Soldier->ApplyFlinch(Case.Damage, Case.bTough);
-		EXPECT_NEAR(Soldier->ViewKickPitch, Case.Share * (0.006f + 0.024f * R1), 1e-6f) << Case.Damage;
+		EXPECT_NEAR(Soldier->KickPitch, Case.Share * (0.006f + 0.024f * R1), 1e-6f) << Case.Damage;
 	}
 
 	Soldier->StartLunge(FVector(0, 2, 5), 5.0f);

@@ -197,16 +197,16 @@ bool AQIRNSoldier::IsOnGround() const { return GetCharacterMovement() && GetChar
 void AQIRNSoldier::AddRecoil(float Up, float Side, float Recover)
 {
 	KickRecover = Recover;
-	ViewKickPitch += Up * 0.45f;
+	KickPitch += Up * 0.45f;
 	Pitch = FMath::Clamp(Pitch + Up * 0.55f, -PitchLimit, PitchLimit);
 	Yaw += Side * 0.5f;
-	ViewKickYaw += Side * 0.5f;
+	KickYaw += Side * 0.5f;
 }
 
 void AQIRNSoldier::AddViewKick(float InPitch, float InYaw)
 {
-	ViewKickPitch += InPitch;
-	ViewKickYaw += InYaw;
+	KickPitch += InPitch;
+	KickYaw += InYaw;
 }
 
 void AQIRNSoldier::StartLunge(const FVector& Direction, float Distance)
@@ -231,8 +231,8 @@ void AQIRNSoldier::ApplyFlinch(float Damage, bool bTough)
 	const float R1 = static_cast<float>(FMath::Rand()) / 32767.0f;
 	const float R2 = static_cast<float>(FMath::Rand()) / 32767.0f;
 	const float Share = bTough ? 0.4f : 1.0f;
-	ViewKickPitch += K * Share * (0.006f + 0.024f * R1);
-	ViewKickYaw += K * Share * 0.05f * (R2 - 0.5f);
+	KickPitch += K * Share * (0.006f + 0.024f * R1);
+	KickYaw += K * Share * 0.05f * (R2 - 0.5f);
 }
 
 void AQIRNSoldier::TeleportTo(const FVector& Point, float InYaw)
@@ -260,8 +260,8 @@ void AQIRNSoldier::TeleportTo(const FVector& Point, float InYaw)
 	Pitch = 0.0f;
 	MoveState = EQIRNMove::Normal;
 	bCrouchToggle = false;
-	ViewKickPitch = 0.0f;
-	ViewKickYaw = 0.0f;
+	KickPitch = 0.0f;
+	KickYaw = 0.0f;
 	TacTimer = 0.0f;
 	TacRecharge = 0.0f;
 	StunTime = 0.0f;

@@ -321,8 +321,8 @@ void AQIRNSoldier::TickMovement(float DeltaSeconds)
 		BobPhase += HorizontalSpeed * D * (bSprinting ? 1.25f : 1.55f);
 	}
 	const float Recovery = FMath::Max(1.0f - 2.0f * D * KickRecover, 0.0f);
-	ViewKickPitch *= Recovery;
-	ViewKickYaw *= Recovery;
+	KickPitch *= Recovery;
+	KickYaw *= Recovery;
 	if (bSniper && AdsBlend > ScopeBlend && bAlive)
 	{
 		bScoped = true;
@@ -330,8 +330,8 @@ void AQIRNSoldier::TickMovement(float DeltaSeconds)
 		{
 			ScopeSwayTime += D;
 			const float Steady = bSprintHeld ? ScopeSteady : 1.0f;
-			ViewKickPitch += FMath::Sin(ScopeSwayTime * 1.3f) * GunSway * Steady * 2.0f * D;
-			ViewKickYaw += FMath::Cos(ScopeSwayTime * 0.9f) * GunSway * Steady * 2.0f * D;
+			KickPitch += FMath::Sin(ScopeSwayTime * 1.3f) * GunSway * Steady * 2.0f * D;
+			KickYaw += FMath::Cos(ScopeSwayTime * 0.9f) * GunSway * Steady * 2.0f * D;
 		}
 	}
 	else
@@ -358,7 +358,7 @@ void AQIRNSoldier::UpdateCameraSway(float DeltaSeconds)
 	const double HalfHeight = Capsule->GetScaledCapsuleHalfHeight();
 	EyeLocation = GetActorLocation() + FVector(-FMath::Sin(Yaw), FMath::Cos(Yaw), 0.0) * (Side * 100.0) +
 				  FVector(0.0, 0.0, (Tuning.Eye - CamDrop + Up) * 100.0 - HalfHeight);
-	ViewRotation = FRotator((Pitch + ViewKickPitch) * RadiansToDegrees, (Yaw + ViewKickYaw) * RadiansToDegrees, (RollSpin + SlideTilt) * RadiansToDegrees);
+	ViewRotation = FRotator((Pitch + KickPitch) * RadiansToDegrees, (Yaw + KickYaw) * RadiansToDegrees, (RollSpin + SlideTilt) * RadiansToDegrees);
 	Camera->SetWorldLocationAndRotation(EyeLocation, ViewRotation);
 	Camera->SetFieldOfView(CameraFov);
 	Camera->SetFirstPersonFieldOfView(Viewmodel->ViewmodelFov);

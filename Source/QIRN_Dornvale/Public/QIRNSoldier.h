@@ -127,8 +127,8 @@ public:
 	float BobPhase = 0.0f;
 	// Degrees.
 	float SprintFovAdd = 0.0f;
-	float ViewKickPitch = 0.0f;
-	float ViewKickYaw = 0.0f;
+	float KickPitch = 0.0f;
+	float KickYaw = 0.0f;
 	float AdsBlend = 0.0f;
 	float KickRecover = 9.0f;
 	float TacTimer = 0.0f;
