@@ -210,3 +210,18 @@ TEST_F(WebUiMatchTest, TheMatchStateCarriesTheScoreboardRows)
 	EXPECT_EQ(Utf8(WriteCondensed(Rows[1]->AsObject())),
 		R"({"id":1,"name":"ann","me":true,"bot":false,"platform":"app","team":0,"rank":7,"score":300,"kills":3,"deaths":2,"assists":1,"caps":2,"alive":true})");
 }
+
+// Starting another match hides the page at once, before the travel.
+TEST_F(WebUiMatchTest, StartingAMatchHidesThePage)
+{
+	ASSERT_TRUE(EnterWithReadyPage());
+	Tap(EKeys::Escape);
+	ASSERT_TRUE(WebUi->bVisible);
+	FQIRNMatchSetup Setup;
+	Setup.Code = TEXT("NEXT42");
+	Setup.Mode = TEXT("tdm");
+	Match->StartMatch(Setup);
+	EXPECT_TRUE(Match->bPending);
+	EXPECT_FALSE(WebUi->bVisible);
+	EXPECT_EQ(WebUi->Overlay->GetVisibility(), ESlateVisibility::Collapsed);
+}

@@ -17,6 +17,7 @@
 #include "QIRNSoldier.h"
 #include "QIRNOnline.h"
 #include "QIRNRules.h"
+#include "QIRNWebUi.h"
 
 namespace
 {
@@ -116,6 +117,10 @@ void UQIRNMatch::StartMatch(const FQIRNMatchSetup& Setup)
 			Online->SetNotice(CouldNotStart, LeaveNoticeSeconds);
 		}
 		return;
+	}
+	if (UQIRNWebUi* WebUi = GameInstance ? GameInstance->GetSubsystem<UQIRNWebUi>() : nullptr)
+	{
+		WebUi->Hide();
 	}
 	PendingSetup = Setup;
 	bPending = true;

@@ -14,6 +14,7 @@
 #include "QIRNPuppet.h"
 #include "QIRNRules.h"
 #include "QIRNSoldier.h"
+#include "QIRNWebUi.h"
 
 namespace
 {
@@ -152,10 +153,14 @@ bool UQIRNMatch::TravelForWelcome()
 	FQIRNMatchSetup Setup = PendingSetup;
 	Setup.Map = Map;
 	Disconnect();
+	UGameInstance* GameInstance = GetGameInstance();
+	if (UQIRNWebUi* WebUi = GameInstance ? GameInstance->GetSubsystem<UQIRNWebUi>() : nullptr)
+	{
+		WebUi->Hide();
+	}
 	PendingSetup = Setup;
 	bPending = true;
 	PendingError.Empty();
-	UGameInstance* GameInstance = GetGameInstance();
 	if (UWorld* Current = GameInstance ? GameInstance->GetWorld() : nullptr)
 	{
 		UGameplayStatics::OpenLevel(Current, FName(*GetLevelPath(Setup.Map)), true, FString::Printf(MatchOptions, *Setup.Code));
