@@ -9,6 +9,7 @@
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/PlayerController.h"
 #include "QIRNGameState.h"
+#include "QIRNMembers.h"
 #include "QIRNPlayerState.h"
 #include "QIRNWeaponInput.h"
 #include "UObject/UnrealType.h"
@@ -143,18 +144,6 @@ namespace
 		{3, TEXT("SFX_Jump"), {0.4f, 0.7f}},
 		{4, TEXT("SFX_Land"), {0.5f, 0.8f}},
 	};
-
-	UObject* GetObjectMember(const UObject* Object, FName Member)
-	{
-		const FObjectPropertyBase* Property = Object ? CastField<FObjectPropertyBase>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
-		return Property ? Property->GetObjectPropertyValue_InContainer(Object) : nullptr;
-	}
-
-	bool GetBoolMember(const UObject* Object, FName Member)
-	{
-		const FBoolProperty* Property = Object ? CastField<FBoolProperty>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
-		return Property && Property->GetPropertyValue_InContainer(Object);
-	}
 }
 
 double UQIRNAudio::GetNumberProperty(const UObject* Object, FName Member, double Default)
@@ -259,7 +248,7 @@ void UQIRNAudio::PlayMatchAudio(UWorld* World, float DeltaSeconds)
 
 	if (LocalPawn && (FQIRNWeaponInput::IsKeyHeld(EKeys::LeftMouseButton) || FQIRNWeaponInput::IsKeyHeld(EKeys::Gamepad_RightTrigger)))
 	{
-		const UObject* Weapon = GetObjectMember(LocalPawn, TEXT("Current Weapon"));
+		const UObject* Weapon = QIRNMembers::GetObject(LocalPawn, TEXT("Current Weapon"));
 		const double Now = World->GetRealTimeSeconds();
 		if (Weapon && FMath::RoundToInt(GetNumberProperty(Weapon, TEXT("Current Bullets"), 1.0)) <= 0 && Now - LastDryFireTime > DryFireInterval &&
 			!Controller->ShouldShowMouseCursor())
@@ -288,7 +277,7 @@ void UQIRNAudio::PlayPawnAudio(ACharacter* Character, bool bLocal, FVector Liste
 	const UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
 	const bool bFalling = Movement && Movement->IsFalling();
 	const FVector Location = RootLocation(Character);
-	UObject* Weapon = GetObjectMember(Character, TEXT("Current Weapon"));
+	UObject* Weapon = QIRNMembers::GetObject(Character, TEXT("Current Weapon"));
 	const int32 Bullets = Weapon ? FMath::RoundToInt(GetNumberProperty(Weapon, TEXT("Current Bullets"), -1.0)) : -1;
 	const int32 MoveState = FMath::RoundToInt(GetNumberProperty(Character, TEXT("MoveState"), 0.0));
 
@@ -450,7 +439,7 @@ void UQIRNAudio::PlayOwnShotImpact(ACharacter* Character)
 
 void UQIRNAudio::PlayPawnAim(const FQIRNPawnFrame& Frame, FQIRNPawnAudioState& State)
 {
-	const bool bAiming = GetBoolMember(Frame.Character, TEXT("bAiming"));
+	const bool bAiming = QIRNMembers::GetBool(Frame.Character, TEXT("bAiming"));
 	if (Frame.bLocal && bAiming && !State.bWasAiming && Frame.bAlive)
 	{
 		PlayNamed2D(TEXT("SFX_Aim"), PawnSounds.AimVolume, 1.0f);

@@ -10,6 +10,7 @@
 #include "GameFramework/PlayerController.h"
 #include "InputMappingContext.h"
 #include "QIRNGameState.h"
+#include "QIRNMembers.h"
 #include "QIRNTour.h"
 #include "UObject/UnrealType.h"
 
@@ -25,12 +26,6 @@ namespace
 	constexpr int32 ViewFixPassCount = 4;
 	constexpr double FirstViewFixDelay = 0.1;
 	constexpr double ViewFixInterval = 0.75;
-
-	UObject* GetObjectMember(const UObject* Object, FName Member)
-	{
-		const FObjectPropertyBase* Property = Object ? CastField<FObjectPropertyBase>(Object->GetClass()->FindPropertyByName(Member)) : nullptr;
-		return Property ? Property->GetObjectPropertyValue_InContainer(Object) : nullptr;
-	}
 
 	// The player's pawn while it is alive.
 	APawn* GetLivePawn(const APlayerController* Player)
@@ -81,7 +76,7 @@ namespace
 
 	void KeepFirstPersonAnimation(const APawn* Pawn)
 	{
-		UClass* AnimClass = Cast<UClass>(GetObjectMember(GetObjectMember(Pawn, NAME_CurrentWeapon), NAME_FirstPersonAnimInstance));
+		UClass* AnimClass = Cast<UClass>(QIRNMembers::GetObject(QIRNMembers::GetObject(Pawn, NAME_CurrentWeapon), NAME_FirstPersonAnimInstance));
 		if (!AnimClass)
 		{
 			return;
@@ -134,7 +129,7 @@ void FQIRNFirstPersonUpkeep::MaintainFirstPersonView(APlayerController* Player)
 	{
 		DeathView->SetPropertyValue_InContainer(Pawn, false);
 	}
-	AActor* Weapon = Cast<AActor>(GetObjectMember(Pawn, NAME_CurrentWeapon));
+	AActor* Weapon = Cast<AActor>(QIRNMembers::GetObject(Pawn, NAME_CurrentWeapon));
 	TArray<AActor*> Actors;
 	Pawn->GetAttachedActors(Actors);
 	Actors.Add(Pawn);

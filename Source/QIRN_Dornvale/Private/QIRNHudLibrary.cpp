@@ -7,6 +7,7 @@
 #include "GameFramework/Character.h"
 #include "QIRNGameState.h"
 #include "QIRNInputWatcher.h"
+#include "QIRNMembers.h"
 #include "QIRNNetLibrary.h"
 #include "UObject/UnrealType.h"
 
@@ -52,12 +53,6 @@ namespace
 		{EPromptRow::Pause, TEXT("Pause"), TEXT("Pad_View"), TEXT("Key_Esc"), {&EKeys::Escape, &EKeys::Tab, &EKeys::Gamepad_Special_Left}},
 	};
 
-	bool BoolMember(const APawn* Pawn, const TCHAR* Name)
-	{
-		const FBoolProperty* Property = CastField<FBoolProperty>(Pawn->GetClass()->FindPropertyByName(Name));
-		return Property && Property->GetPropertyValue_InContainer(Pawn);
-	}
-
 	// The pawn's state as the prompts read it, once per list.
 	struct FPromptState
 	{
@@ -86,8 +81,8 @@ namespace
 			{
 				return;
 			}
-			bAiming = BoolMember(Pawn, TEXT("bAiming"));
-			bSprinting = BoolMember(Pawn, TEXT("bSprint"));
+			bAiming = QIRNMembers::GetBool(Pawn, TEXT("bAiming"));
+			bSprinting = QIRNMembers::GetBool(Pawn, TEXT("bSprint"));
 			bCrouched = Character->bIsCrouched;
 			if (const FIntProperty* MoveState = CastField<FIntProperty>(Pawn->GetClass()->FindPropertyByName(TEXT("MoveState"))))
 			{

@@ -8,6 +8,7 @@
 #include "HAL/PlatformTime.h"
 #include "QIRNAudio.h"
 #include "QIRNGameState.h"
+#include "QIRNMembers.h"
 #include "QIRNNetLibrary.h"
 #include "QIRNNetRelay.h"
 #include "QIRNTour.h"
@@ -39,12 +40,6 @@ namespace
 	bool MaySwap(const AActor* Actor)
 	{
 		return !CastField<FNumericProperty>(Actor->GetClass()->FindPropertyByName(TEXT("Current HP"))) || AQIRNGameState::GetCurrentHP(Actor) > 0.0;
-	}
-
-	bool GetBoolMember(const UObject* Object, FName Member)
-	{
-		const FBoolProperty* Property = CastField<FBoolProperty>(Object->GetClass()->FindPropertyByName(Member));
-		return Property && Property->GetPropertyValue_InContainer(Object);
 	}
 
 	// Calls the weapon's function of the first spelling, else the second, with every name
@@ -246,7 +241,7 @@ void FQIRNWeaponInput::RequestSwap()
 		return;
 	}
 	LastSwapTime = Now;
-	if (GetBoolMember(Pawn, TEXT("bAiming")))
+	if (QIRNMembers::GetBool(Pawn, TEXT("bAiming")))
 	{
 		Call(Pawn, AimReleasedName);
 		bReaimPending = true;
