@@ -15,8 +15,11 @@
 #include "Kismet/GameplayStatics.h"
 #include "TimerManager.h"
 #include "UObject/Package.h"
+#include "UObject/UObjectArray.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace
 {
@@ -148,4 +151,29 @@ TEST_F(Ticking, AFrameRunsInputCoreTickerWorldTimersTickablesWidgetsThenTheEndOf
 		Last = At;
 	}
 	EXPECT_FALSE(World->PersistentLevel->Actors.Contains(Actor)) << "gone once the frame ended";
+}
+
+// The objects of destroyed actors are freed once 61.1 s of frame time have passed since the last
+// collection, not before, and the count starts again after each.
+TEST_F(Ticking, GarbageIsCollectedOnceAMinuteOfFrameTime)
+{
+	const auto Doom = [this]
+	{
+		ATestActor* Actor = World->SpawnActor<ATestActor>(FVector(0, 0, 500), FRotator::ZeroRotator);
+		Actor->Destroy();
+		return std::make_pair(Actor->GetUniqueID(), static_cast<UObjectBase*>(Actor));
+	};
+	const auto Held = [](const std::pair<int32, UObjectBase*>& Object) { return FUObjectArray::Get().IndexToObject(Object.first)->Object == Object.second; };
+
+	const auto First = Doom();
+	Harness.Tick(60, 1.0f);
+	EXPECT_TRUE(Held(First)) << "60 s after the engine started";
+	Harness.Tick(2, 1.0f);
+	EXPECT_FALSE(Held(First));
+
+	const auto Second = Doom();
+	Harness.Tick(58, 1.0f);
+	EXPECT_TRUE(Held(Second)) << "58 s after the collection";
+	Harness.Tick(4, 1.0f);
+	EXPECT_FALSE(Held(Second));
 }

@@ -98,3 +98,18 @@ TEST(FontMeasureTest, TheRendererServiceCanBeReplaced)
 	Renderer->SetFontMeasureService(Real);
 	EXPECT_GT(Measure(TEXT("MUSEUM"), FCoreStyle::GetDefaultFontStyle(TEXT("Bold"), 15.0f)).X, 20.0);
 }
+
+TEST(FontMeasureTest, RepeatedMeasuresGiveTheFirstAnswer)
+{
+	// Also after more other texts than the service keeps, and for another font info of the same
+	// file; never another file's answer.
+	const FVector2D First = Measure(TEXT("SECURE THE MUSEUM"), ProjectFont(TEXT("Barlow-SemiBold.ttf"), 15.0f));
+	EXPECT_GT(First.X, 100.0);
+	for (int32 Index = 0; Index < 5000; ++Index)
+	{
+		Measure(FString::Printf(TEXT("%d"), Index), ProjectFont(TEXT("Barlow-SemiBold.ttf"), 15.0f));
+	}
+	EXPECT_EQ(Measure(TEXT("SECURE THE MUSEUM"), ProjectFont(TEXT("Barlow-SemiBold.ttf"), 15.0f)), First);
+	EXPECT_EQ(Measure(TEXT("SECURE THE MUSEUM"), ProjectFont(TEXT("Barlow-SemiBold.ttf"), 15.0f)), First);
+	EXPECT_LT(Measure(TEXT("SECURE THE MUSEUM"), ProjectFont(TEXT("BarlowCondensed-Bold.ttf"), 15.0f)).X, First.X - 5.0);
+}

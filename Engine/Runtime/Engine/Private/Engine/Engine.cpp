@@ -21,6 +21,11 @@ namespace
 bool GEngineExitRequested = false;
 
 const TCHAR* GameMapsSection = TEXT("/Script/EngineSettings.GameMapsSettings");
+
+// As on the engine, garbage (the objects of destroyed actors and components) is collected once
+// this much frame time has passed, besides at every map load.
+constexpr double SecondsBetweenCollections = 61.1;
+double GSecondsSinceCollection = 0.0;
 }
 
 void RequestEngineExit(const TCHAR* ReasonString) { GEngineExitRequested = true; }
@@ -33,6 +38,7 @@ UEngine::UEngine(const FObjectInitializer& ObjectInitializer) : Super(ObjectInit
 
 void UEngine::Init()
 {
+	GSecondsSinceCollection = 0.0;
 	FString GameInstanceClassName;
 	UClass* GameInstanceClass = nullptr;
 	if (GConfig && GConfig->GetString(GameMapsSection, TEXT("GameInstanceClass"), GameInstanceClassName, GEngineIni))
@@ -326,6 +332,7 @@ bool UEngine::Browse(FWorldContext& WorldContext, const FURL& URL, FString& Erro
 
 void UEngine::Tick(float DeltaSeconds)
 {
+	GSecondsSinceCollection += DeltaSeconds;
 	for (int32 Index = 0; Index < WorldContexts.Num(); ++Index)
 	{
 		if (UWorld* World = WorldContexts[Index].World())
@@ -389,6 +396,11 @@ void UEngine::FinishFrame()
 			World->CleanupActors();
 			World->UpdateLevelStreaming();
 		}
+	}
+	if (GSecondsSinceCollection >= SecondsBetweenCollections)
+	{
+		GSecondsSinceCollection = 0.0;
+		CollectGarbage();
 	}
 	for (int32 Index = 0; Index < WorldContexts.Num(); ++Index)
 	{

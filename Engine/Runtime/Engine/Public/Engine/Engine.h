@@ -101,7 +101,8 @@ public:
 	// Ticks the worlds (with their timers and tickable objects).
 	virtual void Tick(float DeltaSeconds);
 	// The end of the frame: actors destroyed this frame are removed, streaming levels asked for
-	// load, then pending travel happens.
+	// load, garbage is collected when 61.1 s of frame time have passed since the last time, then
+	// pending travel happens.
 	void FinishFrame();
 
 	static void AddReferencedObjects(UObject* InThis, FReferenceCollector& Collector);
