@@ -4,8 +4,8 @@
 
 namespace
 {
-	// The room plays a timeline of its own: a pregame, a player joining who paces and shoots, a
-	// bot's shot, damage, a kill for this player and its death with a 1 s respawn.
+	// The room plays a timeline of its own: a pregame, a player joining who paces and shoots, a bot
+	// stopped 8 m ahead, a bot's shot, damage, a kill for this player and its death with a 1 s respawn.
 	class MatchPlayedTimelineTest : public MatchTest
 	{
 	protected:
@@ -16,6 +16,7 @@ namespace
 			Options.Timeline =
 				"0    state pregame 2\n"
 				"100  join 2 1 Rook\n"
+				"100  stand 101 8 -2\n"
 				"2000 state live 300\n"
 				"2100 shot 100 1 warden miss\n"
 				"2100 shot 2 1 warden hit\n"
@@ -69,6 +70,12 @@ TEST_F(MatchPlayedTimelineTest, TheGameAnswersThePlayedMatch)
 	EXPECT_FALSE(Rook->bBot);
 	EXPECT_NEAR(Rook->Position.Y, 300.0, 0.5) << "it paces 3 m to the side";
 	EXPECT_EQ(Hud()->Feed.Last().Text, TEXT("Rook joined (browser)"));
+	// The stopped bot stands where the timeline put it instead of walking its circle.
+	ASSERT_TRUE(RunUntil([this]
+	{
+		const FQIRNRemotePlayer* Bot = Match->FindPlayer(101);
+		return Bot && Bot->bHasSample && FMath::Abs(Bot->Position.X - 800.0) < 0.5 && FMath::Abs(Bot->Position.Y + 200.0) < 0.5;
+	}));
 
 	ASSERT_TRUE(RunUntil([this] { return Match->State == TEXT("live"); }));
 	EXPECT_EQ(Played(TEXT("ST_MatchStart")), 1);

@@ -42,6 +42,12 @@ namespace
 			{"0 kill 1 100 warden 0\n", "line 1: kill takes a killer, a victim, maybe a weapon and then maybe the respawn seconds (1 to 60)"},
 			{"0 kill 1 100 warden 5 6\n", "line 1: kill takes a killer, a victim, maybe a weapon and then maybe the respawn seconds (1 to 60)"},
 			{"0 over now\n", "line 1: over takes nothing"},
+			{"0 stand 100 8 -2\n0 stand 2 -100 100\n", ""},
+			{"0 stand 100 8\n", "line 1: stand takes an id and a spot: x and z in whole metres (-100 to 100)"},
+			{"0 stand 100 8 0 1\n", "line 1: stand takes an id and a spot: x and z in whole metres (-100 to 100)"},
+			{"0 stand 100 101 0\n", "line 1: stand takes an id and a spot: x and z in whole metres (-100 to 100)"},
+			{"0 stand 100 8.5 0\n", "line 1: stand takes an id and a spot: x and z in whole metres (-100 to 100)"},
+			{"0 stand 0 8 0\n", "line 1: stand takes an id and a spot: x and z in whole metres (-100 to 100)"},
 		};
 		for (const FCase& Case : Cases)
 		{

@@ -244,6 +244,14 @@ bool StandInRoom::ReadTimeline(const std::string& Text, FClock::time_point Start
 			Step.Name = Count >= 3 ? Args[4] : "warden";
 			Step.Amount = Seconds * 1000;
 		}
+		else if (Kind == "stand")
+		{
+			Step.Kind = FStep::EKind::Stand;
+			if (Count != 3 || !Id(0, Step.Target) || !ReadNumber(Args[3], -100, 100, Step.Amount) || !ReadNumber(Args[4], -100, 100, Step.Depth))
+			{
+				return Fault("stand takes an id and a spot: x and z in whole metres (-100 to 100)");
+			}
+		}
 		else if (Kind == "over")
 		{
 			if (Count != 0)
@@ -624,6 +632,9 @@ std::vector<std::string> StandInRoom::Apply(const FStep& Step)
 		}
 		return Kill(Step.Source, Step.Target, Step.Name, false, Step.Amount > 0 ? FDuration(Step.Amount) : RespawnDelay);
 	}
+	case FStep::EKind::Stand:
+		Standing[Step.Target] = {Step.Amount, Step.Depth};
+		return {};
 	case FStep::EKind::Spawn:
 		Health[Step.Target] = 100;
 		return {Spawn(Step.Target, "null")};
@@ -678,6 +689,13 @@ std::vector<std::string> StandInRoom::Shot(int Shooter, int Target, const std::s
 
 void StandInRoom::Place(int Id, double Now, double& X, double& Z, double& Yaw) const
 {
+	if (const auto Stopped = Standing.find(Id); Stopped != Standing.end())
+	{
+		X = Stopped->second.first;
+		Z = Stopped->second.second;
+		Yaw = std::atan2(-Z, -X);
+		return;
+	}
 	if (IsBot(Id))
 	{
 		// Each bot walks a circle of 5 m around its own corner of the room, once every 8 s.

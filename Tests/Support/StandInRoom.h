@@ -18,7 +18,8 @@
 // with "pong", "class" with the player's "spawn" carrying that class, a "hit" on a bot with its
 // "dmg" (and, at 0 health, the "kill", the scores and the bot's spawn 2 s later), and "restart"
 // from the host once the match is over with "restart". It sends a snapshot 20 times a second with
-// the player's own row, bots walking in circles and joined players pacing a line. With bTimeline
+// the player's own row, bots walking in circles and joined players pacing a line, unless a
+// timeline's stand step stopped them. With bTimeline
 // it plays a short match from the first socket's opening: damage and kills both ways, then the
 // "over"; a Timeline text plays that instead (see ParseTimeline). Tests add texts to
 // send at once, after a while, or in answer to a client message type; they can silence the room,
@@ -53,6 +54,8 @@ public:
 	//   shot <shooter> <target> <weapon> hit|miss  a shot relayed ("bfire" of a bot, else "fire")
 	//   damage <target> <source> <amount> [<weapon>]  the target's "dmg", at 0 health its kill
 	//   kill <killer> <victim> [<weapon> [<respawn seconds>]]
+	//   stand <id> <x> <z>                       a bot or joined player stops at that spot (whole
+	//                                            metres) and faces the spawn from then on
 	//   over
 	// Returns "" for a good timeline, else the first fault: "line <n>: <what>", or "no steps".
 	static std::string ParseTimeline(const std::string& Text);
@@ -101,6 +104,7 @@ private:
 			Shot,
 			Damage,
 			Kill,
+			Stand,
 			Spawn,
 			Over
 		};
@@ -110,8 +114,11 @@ private:
 		int Target = 0;
 		// The player acting: the killer, the source of damage, the shooter; a joining player's team.
 		int Source = 0;
-		// Damage; a phase's seconds; a kill's respawn milliseconds (0: the room's own); a shot's hit.
+		// Damage; a phase's seconds; a kill's respawn milliseconds (0: the room's own); a shot's hit;
+		// a stand's x.
 		int Amount = 0;
+		// A stand's z.
+		int Depth = 0;
 		// A weapon, a phase or a joining player's name.
 		std::string Name;
 	};
@@ -167,6 +174,8 @@ private:
 	std::string Phase = "live";
 	FClock::time_point PhaseEnds;
 	std::map<int, FJoined> Joined;
+	// Where a stand step stopped a bot or player: x and z in metres.
+	std::map<int, std::pair<int, int>> Standing;
 	// The game's last reported foot position (metres) and whether its last "st" was dead.
 	double GameX = 0.0, GameY = 0.0, GameZ = 0.0;
 	bool bGameStateSeen = false;

@@ -23,6 +23,7 @@
 #include "UObject/UObjectGlobals.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -120,6 +121,18 @@ int32 FEngineLoop::PreInit(const TCHAR* CmdLine)
 		ScreenshotEvery = std::isfinite(ScreenshotEvery) ? FMath::Max(ScreenshotEvery, 0.0) : 0.0;
 	}
 	FApp::SetFixedDeltaTime(ExecutableFrameStep);
+	InputScript.Parse(FString());
+	InputClock = 0.0;
+	FString InputScriptPath;
+	if (FParse::Value(Line, TEXT("InputScript="), InputScriptPath))
+	{
+		const bool bRead = InputScript.Load(InputScriptPath);
+		for (const FString& Problem : InputScript.GetProblems())
+		{
+			std::fprintf(stderr, "InputScript: %s: %s%s\n", TCHAR_TO_UTF8(*InputScriptPath), TCHAR_TO_UTF8(*Problem),
+				bRead ? "; the line is not played" : "; no input is played");
+		}
+	}
 
 	FConfigCacheIni::InitializeConfigSystem();
 	FSlateApplication::Create();
@@ -222,6 +235,8 @@ void FEngineLoop::Tick(float DeltaSeconds)
 		return;
 	}
 	FApp::SetDeltaTime(DeltaSeconds);
+	InputClock += DeltaSeconds;
+	InputScript.Play(InputClock);
 	if (FSlateApplication::IsInitialized())
 	{
 		FSlateApplication::Get().Tick(DeltaSeconds);

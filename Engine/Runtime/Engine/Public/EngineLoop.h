@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreMinimal.h"
+#include "InputScript.h"
 
 class UClass;
 
@@ -22,7 +23,8 @@ public:
 
 	// The command line (the project folder from -project=, else found by FPaths; -Frames=N,
 	// -Seconds=S, -Unpaced and -AudioLog for the executable's frames; -ResX= and -ResY= for the
-	// viewport, -Screenshot=Folder with -ScreenshotEvery=S for pictures), the configuration, the
+	// viewport, -Screenshot=Folder with -ScreenshotEvery=S for pictures, -InputScript=File for input
+	// played at its times of frame time, its faults printed), the configuration, the
 	// modules (newly loaded script types, the UI module, then the game module's start-up) and the
 	// content the configuration names (sound manifests, content assets, content classes). 0 on
 	// success.
@@ -74,6 +76,10 @@ private:
 	double ScreenshotEvery = 0.0;
 	double ScreenshotClock = 0.0;
 	int32 ScreenshotCount = 0;
+
+	// The input played from -InputScript, on the clock of the frames' times.
+	FInputScript InputScript;
+	double InputClock = 0.0;
 
 	void TakeScreenshot(const FString& Name);
 };
