@@ -130,6 +130,16 @@ protected:
 		return Enter(Setup) && RunUntil([this] { return Match->MyId >= 0; });
 	}
 
+	// Enters a room that sends no snapshots, so nothing of the room changes the match between a
+	// test's frames, and waits for the room's spawn.
+	bool EnterQuietRoomAlive()
+	{
+		StandInRoom::FOptions Options;
+		Options.bSnapshots = false;
+		UseRoom(Options);
+		return EnterAndWelcome() && RunUntil([this] { return Match->bAlive; });
+	}
+
 	size_t CountOf(const std::string& Type) const
 	{
 		const std::vector<std::string> Types = Room->ClientTypes();

@@ -30,11 +30,7 @@ namespace
 		void SetUp() override
 		{
 			MatchTest::SetUp();
-			StandInRoom::FOptions Options;
-			Options.bSnapshots = false;
-			UseRoom(Options);
-			ASSERT_TRUE(EnterAndWelcome());
-			ASSERT_TRUE(RunUntil([this] { return Match->bAlive; })) << "the room's spawn";
+			ASSERT_TRUE(EnterQuietRoomAlive()) << "the room's spawn";
 			ASSERT_NE(Hud(), nullptr);
 			ASSERT_TRUE(Deliver({R"({"t":"join","p":{"id":2,"name":"Ada","team":0,"alive":1}})"}));
 			FAudioLog::Clear();

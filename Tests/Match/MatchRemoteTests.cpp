@@ -24,11 +24,7 @@ namespace
 		void SetUp() override
 		{
 			MatchTest::SetUp();
-			StandInRoom::FOptions Options;
-			Options.bSnapshots = false;
-			UseRoom(Options);
-			ASSERT_TRUE(EnterAndWelcome());
-			ASSERT_TRUE(RunUntil([this] { return Match->bAlive; })) << "the room's spawn";
+			ASSERT_TRUE(EnterQuietRoomAlive()) << "the room's spawn";
 		}
 
 		void TearDown() override
