@@ -373,26 +373,35 @@ TEST(BrowserProcessTest, EndsWhenTheGameIsKilled)
 	ASSERT_EQ(read(Ready[0], &Answer, 1), 1);
 	close(Ready[0]);
 	ASSERT_EQ(Answer, 'y');
-	// The browser and every process it started.
-	std::vector<pid_t> Browsers = ChildProcesses(Game);
-	for (size_t Index = 0; Index < Browsers.size(); ++Index)
-	{
-		for (const pid_t Child : ChildProcesses(Browsers[Index]))
-		{
-			Browsers.push_back(Child);
-		}
-	}
-	// The browser's profile folder, from its command line.
+	// The browser and every process it started, and the browser's profile folder from its command
+	// line, once the browser has replaced the forked watcher image (at most 10 s).
+	std::vector<pid_t> Browsers;
 	std::string Profile;
-	for (const pid_t Browser : Browsers)
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (Profile.empty() && std::chrono::steady_clock::now() < Deadline)
 	{
-		std::ifstream CommandLine("/proc/" + std::to_string(Browser) + "/cmdline");
-		for (std::string Argument; std::getline(CommandLine, Argument, '\0');)
+		Browsers = ChildProcesses(Game);
+		for (size_t Index = 0; Index < Browsers.size(); ++Index)
 		{
-			if (Argument.rfind("--user-data-dir=", 0) == 0)
+			for (const pid_t Child : ChildProcesses(Browsers[Index]))
 			{
-				Profile = Argument.substr(16);
+				Browsers.push_back(Child);
 			}
+		}
+		for (const pid_t Browser : Browsers)
+		{
+			std::ifstream CommandLine("/proc/" + std::to_string(Browser) + "/cmdline");
+			for (std::string Argument; std::getline(CommandLine, Argument, '\0');)
+			{
+				if (Argument.rfind("--user-data-dir=", 0) == 0)
+				{
+					Profile = Argument.substr(16);
+				}
+			}
+		}
+		if (Profile.empty())
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 		}
 	}
 	kill(Game, SIGKILL);
